@@ -1,0 +1,47 @@
+#pragma once
+// The exit report: a few machine values captured at start-up, written at
+// exit with the frame count into the numeric fields of the report template.
+
+#include <array>
+#include <cstdint>
+
+#include "content/messages.h"
+#include "control/show_state.h"
+#include "platform/platform.h"
+
+namespace unchained {
+
+struct SystemSnapshot {
+  std::uint8_t port20 = 0;
+  std::uint8_t port21 = 0;
+  std::uint8_t port70 = 0;
+  std::uint8_t port71 = 0;
+  std::uint16_t rom_word_sum = 0;
+};
+
+using ReportText = std::array<std::uint8_t, content::ReportTemplate.size()>;
+
+class ExitReport {
+ public:
+  static constexpr std::uint16_t kReportCodeOffset = 167;
+
+  ExitReport(platform::Platform& pc, const ShowState& state) : pc_(pc), state_(state) {}
+
+  void capture_snapshot();
+  void format_report();
+
+  // Each writer returns the cursor moved past its field and the label after it.
+  std::size_t write_decimal5(std::uint16_t value, std::size_t cursor);
+  std::size_t write_binary8(std::uint8_t value, std::size_t cursor);
+
+  const SystemSnapshot& snapshot() const { return snapshot_; }
+  const ReportText& report() const { return report_; }
+
+ private:
+  platform::Platform& pc_;
+  const ShowState& state_;
+  SystemSnapshot snapshot_;
+  ReportText report_ = content::ReportTemplate;  // written in place at exit
+};
+
+}  // namespace unchained

@@ -1,0 +1,51 @@
+#pragma once
+// The program's one flow of control: start-up, the display test, the
+// loader, the squash, the show with its fade-in, the fade-out, and the
+// return to DOS with the exit message.
+
+#include "control/exit_report.h"
+#include "control/show_state.h"
+#include "input/keyboard_handler.h"
+#include "loader/loader_screen.h"
+#include "loader/text_squash.h"
+#include "platform/platform.h"
+#include "show/frame_sequencer.h"
+#include "show/scene_preparation.h"
+
+namespace unchained {
+
+struct IntroStages {
+  ExitReport& report;
+  LoaderScreen& loader;
+  KeyboardHandler& keyboard;
+  TextSquash& squash;
+  ScenePreparation& scene;
+  FrameSequencer& frames;
+};
+
+class ProgramDriver {
+ public:
+  static constexpr std::uint8_t kFullFade = 63;
+
+  ProgramDriver(platform::Platform& pc, ShowState& state, IntroStages stages, bool content_intact)
+      : pc_(pc), state_(state), stages_(stages), content_intact_(content_intact) {}
+
+  [[noreturn]] void run_program();
+
+  // The display test: a VGA-class adapter answers 1Ah and a display code
+  // from 07h up, FFh meaning none was recognised.
+  static bool display_is_vga(platform::DisplayCombination answer);
+
+ private:
+  [[noreturn]] void run_show_loop();
+  [[noreturn]] void run_fade_out();
+  [[noreturn]] void finish_program();
+  [[noreturn]] void exit_without_vga();
+
+  platform::Platform& pc_;
+  ShowState& state_;
+  IntroStages stages_;
+  bool content_intact_;
+};
+
+}  // namespace unchained

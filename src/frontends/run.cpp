@@ -1,0 +1,64 @@
+#include "frontends/run.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "control/intro.h"
+#include "frontends/headless_frontend.h"
+#include "frontends/window_frontend.h"
+#include "platform/dos.h"
+
+namespace unchained::frontends {
+
+namespace {
+
+void write_stdout(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+std::unique_ptr<FrontEnd> make_front_end(const RunOptions& options) {
+  if (options.headless) return std::make_unique<HeadlessFrontEnd>(options);
+  return std::make_unique<WindowFrontEnd>(options);
+}
+
+void name_missed_shots(const FrontEnd& front_end) {
+  for (const Shot& shot : front_end.missed_shots()) {
+    std::fprintf(stderr, "unchained: frame %llu never came (the run ended after %llu frames); %s not written\n",
+                 static_cast<unsigned long long>(shot.frame),
+                 static_cast<unsigned long long>(front_end.frames_seen()), shot.path.c_str());
+  }
+}
+
+}  // namespace
+
+int run_intro(const RunOptions& options) {
+  std::unique_ptr<FrontEnd> front_end;
+  try {
+    front_end = make_front_end(options);
+  } catch (const WindowUnavailable& error) {
+    std::fprintf(stderr, "unchained: cannot open a window (%s); run with --headless to go without one\n",
+                 error.what());
+    return kExitNoWindow;
+  }
+  if (options.record_dir) std::filesystem::create_directories(*options.record_dir);
+
+  platform::SoftwarePc pc({.adapter = options.adapter, .console = write_stdout});
+  platform::start_dos_session(pc, platform::default_dos_screen());
+  pc.set_frame_sink(front_end.get());
+  Intro intro(pc);
+  int exit_code = 0;
+  try {
+    exit_code = intro.run();
+  } catch (const platform::HostStop& stop) {
+    exit_code = stop.exit_code;
+  } catch (const WindowUnavailable& error) {
+    std::fprintf(stderr, "unchained: the window failed (%s); run with --headless to go without one\n", error.what());
+    return kExitNoWindow;
+  }
+  name_missed_shots(*front_end);
+  return exit_code;
+}
+
+}  // namespace unchained::frontends

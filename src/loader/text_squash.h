@@ -1,0 +1,19 @@
+#pragma once
+// The squash: text rows shrink toward the top, one scan line every two
+// frames, by lowering the character cell height.
+
+#include "platform/platform.h"
+
+namespace unchained {
+
+class TextSquash {
+ public:
+  explicit TextSquash(platform::Platform& pc) : pc_(pc) {}
+
+  void squash_text_screen();
+
+ private:
+  [[maybe_unused]] platform::Platform& pc_;
+};
+
+}  // namespace unchained

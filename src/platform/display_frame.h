@@ -1,0 +1,51 @@
+#pragma once
+// One display frame: what the monitor shows for frame N, taken at the start
+// of its vertical retrace from the adapter's state in force then.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/vga_adapter.h"
+#include "platform/vga_timing.h"
+
+namespace unchained::platform {
+
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // RGB, 8 bits each, row-major
+};
+
+// Graphics frames are 320x200, text frames 720x400 (80 columns of 9 dots).
+inline constexpr int kGraphicsWidth = 320;
+inline constexpr int kGraphicsHeight = 200;
+inline constexpr int kTextWidth = 720;
+inline constexpr int kTextHeight = 400;
+
+// A 6-bit DAC value widened to 8 bits as the DAC's output does.
+constexpr std::uint8_t widen_dac(std::uint8_t v) {
+  return static_cast<std::uint8_t>(((v & 0x3F) << 2) | ((v & 0x3F) >> 4));
+}
+
+class DisplayFrame {
+ public:
+  DisplayFrame(const VgaAdapter& vga, std::uint64_t number) : vga_(vga), number_(number) {}
+
+  std::uint64_t number() const { return number_; }
+  Tick time() const { return retrace_start(number_); }
+  bool is_graphics() const;
+  int width() const { return is_graphics() ? kGraphicsWidth : kTextWidth; }
+  int height() const { return is_graphics() ? kGraphicsHeight : kTextHeight; }
+
+  // Converts the frame to RGB pixels; `out` keeps its storage between calls.
+  void render(RgbImage& out) const;
+
+ private:
+  void render_graphics(RgbImage& out) const;
+  void render_text(RgbImage& out) const;
+
+  const VgaAdapter& vga_;
+  std::uint64_t number_;
+};
+
+}  // namespace unchained::platform

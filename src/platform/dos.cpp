@@ -1,0 +1,83 @@
+#include "platform/dos.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/bios_data_area.h"
+#include "platform/video_bios.h"
+
+namespace unchained::platform {
+
+namespace {
+constexpr std::uint32_t kKeyboardBufferHead = 0x41A;
+constexpr std::uint32_t kKeyboardBufferTail = 0x41C;
+constexpr std::uint32_t kKeyboardBufferStart = 0x41E;
+constexpr std::uint32_t kKeyboardBufferEnd = 0x43E;
+
+// The BIOS keyboard routine: takes the byte, queues a make code in the
+// BIOS keyboard buffer, acknowledges the byte and the interrupt.
+void bios_keyboard_routine(SoftwarePc& pc) {
+  const std::uint8_t byte = pc.in(port::kKeyboardData);
+  if (!(byte & 0x80)) {
+    const std::uint16_t tail = pc.read_low_word(kKeyboardBufferTail);
+    std::uint16_t next = static_cast<std::uint16_t>(tail + 2);
+    if (next >= kKeyboardBufferEnd - 0x400) next = kKeyboardBufferStart - 0x400;
+    if (next != pc.read_low_word(kKeyboardBufferHead)) {
+      pc.write_low_word(0x400u + tail, static_cast<std::uint16_t>(byte << 8));
+      pc.write_low_word(kKeyboardBufferTail, next);
+    }
+  }
+  const std::uint8_t control = pc.in(port::kSystemControlB);
+  pc.out(port::kSystemControlB, control | 0x80);
+  pc.out(port::kSystemControlB, control);
+  pc.out(port::kPicCommand, InterruptController::kNonSpecificEoi);
+}
+}  // namespace
+
+void dos_print_dollar_string(SoftwarePc& pc, std::span<const std::uint8_t> text) {
+  const auto end = std::find(text.begin(), text.end(), std::uint8_t{'$'});
+  const auto count = static_cast<std::size_t>(end - text.begin());
+  pc.write_console(std::string_view(reinterpret_cast<const char*>(text.data()), count));
+}
+
+FarPointer dos_get_interrupt_vector(const SoftwarePc& pc, std::uint8_t number) {
+  return {pc.read_low_word(number * 4u + 2), pc.read_low_word(number * 4u)};
+}
+
+void dos_set_interrupt_vector(SoftwarePc& pc, std::uint8_t number, FarPointer handler) {
+  pc.write_low_word(number * 4u, handler.offset);
+  pc.write_low_word(number * 4u + 2, handler.segment);
+}
+
+void dos_terminate(std::uint8_t exit_code) { throw ProgramTerminated{exit_code}; }
+
+void start_dos_session(SoftwarePc& pc, const std::vector<std::string>& screen) {
+  bios_set_mode(pc, 0x03);
+  pc.place_routine(kBiosKeyboardRoutine, [&pc] { bios_keyboard_routine(pc); });
+  dos_set_interrupt_vector(pc, kKeyboardVector, kBiosKeyboardRoutine);
+  pc.write_low_word(kKeyboardBufferHead, kKeyboardBufferStart - 0x400);
+  pc.write_low_word(kKeyboardBufferTail, kKeyboardBufferStart - 0x400);
+  const std::size_t rows = std::min<std::size_t>(screen.size(), 25);
+  for (std::size_t row = 0; row < rows; ++row) {
+    const std::string& line = screen[row];
+    for (std::size_t column = 0; column < std::min<std::size_t>(line.size(), 80); ++column) {
+      pc.vga().planes[0][row * 160 + column * 2] = static_cast<std::uint8_t>(line[column]);
+    }
+  }
+  const auto cursor_row = static_cast<std::uint8_t>(std::min<std::size_t>(rows, 24));
+  pc.write_low_word(bda::kCursorPositions, static_cast<std::uint16_t>(cursor_row << 8));
+  const auto location = static_cast<std::uint16_t>(cursor_row * 80);
+  pc.vga().crtc[0x0E] = static_cast<std::uint8_t>(location >> 8);
+  pc.vga().crtc[0x0F] = static_cast<std::uint8_t>(location);
+}
+
+std::vector<std::string> default_dos_screen() {
+  return {
+      "",
+      "C:\\>cd \\INTROS",
+      "",
+      "C:\\INTROS>unchained",
+  };
+}
+
+}  // namespace unchained::platform

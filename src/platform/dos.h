@@ -1,0 +1,40 @@
+#pragma once
+// DOS (INT 21h) and the system BIOS of the software PC: console output,
+// the interrupt vector table, program exit, and the DOS session the
+// program is started from.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/far_pointer.h"
+#include "platform/software_pc.h"
+
+namespace unchained::platform {
+
+// Where the system BIOS keeps its keyboard interrupt routine.
+inline constexpr FarPointer kBiosKeyboardRoutine{0xF000, 0xE987};
+// The program's code segment, as DOS loaded it.
+inline constexpr std::uint16_t kProgramCodeSegment = 0x1A3C;
+
+// INT 21h function 09h: the bytes before the first "$" go to the console.
+// A text without "$" ends at the end of its buffer instead of running on.
+void dos_print_dollar_string(SoftwarePc& pc, std::span<const std::uint8_t> text);
+
+// INT 21h functions 35h and 25h.
+FarPointer dos_get_interrupt_vector(const SoftwarePc& pc, std::uint8_t number);
+void dos_set_interrupt_vector(SoftwarePc& pc, std::uint8_t number, FarPointer handler);
+
+// INT 21h function 4Ch: the program ends; control never comes back.
+[[noreturn]] void dos_terminate(std::uint8_t exit_code);
+
+// Powers the PC up into a DOS session: text mode 3 with the BIOS's own
+// keyboard routine, showing `screen` (one string per row, code page 437)
+// with the cursor on the line after it.
+void start_dos_session(SoftwarePc& pc, const std::vector<std::string>& screen);
+
+// The screen the program is normally started from.
+std::vector<std::string> default_dos_screen();
+
+}  // namespace unchained::platform

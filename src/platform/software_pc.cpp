@@ -1,0 +1,146 @@
+#include "platform/software_pc.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace unchained::platform {
+
+namespace {
+constexpr std::uint32_t kTextWindow = 0x18000;  // B8000h from A0000h
+}
+
+SoftwarePc::SoftwarePc(PcConfig config) : config_(std::move(config)) {}
+
+void SoftwarePc::advance_to(Tick t) {
+  for (;;) {
+    const Tick next_frame = retrace_start(frames_);
+    const Tick next_key = keyboard_.next_byte_time();
+    const Tick next = std::min(next_frame, next_key);
+    if (next > t) break;
+    now_ = std::max(now_, next);
+    if (next_frame <= next_key) {
+      fire_retrace();
+    } else if (keyboard_.advance(now_)) {
+      serve_interrupts();
+    }
+  }
+  now_ = std::max(now_, t);
+}
+
+void SoftwarePc::fire_retrace() {
+  vga_.latch_display_start();
+  const std::uint64_t number = frames_++;
+  if (sink_) sink_->on_display_frame(DisplayFrame(vga_, number), line_);
+}
+
+void SoftwarePc::serve_interrupts() {
+  while (interrupt_flag_ && !serving_ && keyboard_.has_unread_byte() && pic_.can_serve(kKeyboardIrq)) {
+    pic_.begin_service(kKeyboardIrq);
+    const FarPointer vector{read_low_word(kKeyboardVector * 4u + 2), read_low_word(kKeyboardVector * 4u)};
+    const auto routine = routines_.find(vector.linear());
+    // The handler runs with interrupts disabled; its IRET restores the flag.
+    serving_ = true;
+    interrupt_flag_ = false;
+    end_poll();
+    if (routine != routines_.end()) routine->second();
+    interrupt_flag_ = true;
+    serving_ = false;
+    end_poll();
+  }
+}
+
+Tick SoftwarePc::next_change_of(std::uint16_t port) const {
+  // Key bytes and retraces are events; between them only the beam moves.
+  return port == vga_port::kInputStatus1 ? next_status_change(now_) : kNever;
+}
+
+std::uint8_t SoftwarePc::read_bus(std::uint16_t port) {
+  switch (port) {
+    case port::kPicCommand:
+      return pic_.read_command(keyboard_.has_unread_byte() ? 0x02 : 0x00);
+    case port::kPicMask:
+      return pic_.mask();
+    case port::kKeyboardData:
+      return keyboard_.read_data(now_);
+    case port::kSystemControlB:
+      return keyboard_.port_b();
+    case port::kCmosIndex:
+      return cmos_.read_index();
+    case port::kCmosData:
+      return cmos_.read_data();
+    default:
+      return VgaAdapter::decodes_port(port) ? vga_.read_port(port, now_) : 0xFF;
+  }
+}
+
+std::uint8_t SoftwarePc::in(std::uint16_t port) {
+  const std::uint8_t value = read_bus(port);
+  const bool repeated = polled_port_ == port && polled_value_ == value;
+  polled_port_ = port;
+  polled_value_ = value;
+  if (repeated) {
+    // Interrupt handlers run during the jump clear the poll, as any other
+    // operation does.
+    const Tick next = std::min({next_change_of(port), retrace_start(frames_), keyboard_.next_byte_time()});
+    advance_to(std::max(now_ + config_.io_ticks, next));
+  } else {
+    spend(config_.io_ticks);
+  }
+  return value;
+}
+
+void SoftwarePc::out(std::uint16_t port, std::uint8_t value) {
+  end_poll();
+  switch (port) {
+    case port::kPicCommand:
+      pic_.write_command(value);
+      break;
+    case port::kPicMask:
+      pic_.write_mask(value);
+      break;
+    case port::kSystemControlB:
+      keyboard_.write_port_b(value);
+      break;
+    case port::kCmosIndex:
+      cmos_.write_index(value);
+      break;
+    case port::kCmosData:
+      cmos_.write_data(value);
+      break;
+    default:
+      if (VgaAdapter::decodes_port(port)) vga_.write_port(port, value);
+      break;
+  }
+  spend(config_.io_ticks);
+  if (port == port::kPicCommand || port == port::kPicMask) serve_interrupts();
+}
+
+std::uint8_t SoftwarePc::read_text(std::uint16_t offset) {
+  end_poll();
+  const std::uint8_t value = vga_.read_memory(kTextWindow + (offset & 0x7FFFu));
+  if (config_.text_memory_ticks) spend(config_.text_memory_ticks);
+  return value;
+}
+
+void SoftwarePc::write_text(std::uint16_t offset, std::uint8_t value) {
+  end_poll();
+  vga_.write_memory(kTextWindow + (offset & 0x7FFFu), value);
+  if (config_.text_memory_ticks) spend(config_.text_memory_ticks);
+}
+
+void SoftwarePc::cli() {
+  end_poll();
+  interrupt_flag_ = false;
+}
+
+void SoftwarePc::sti() {
+  end_poll();
+  interrupt_flag_ = true;
+  serve_interrupts();
+}
+
+void SoftwarePc::place_routine(FarPointer where, std::function<void()> routine) {
+  routines_[where.linear()] = std::move(routine);
+}
+
+}  // namespace unchained::platform

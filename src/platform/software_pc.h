@@ -1,0 +1,156 @@
+#pragma once
+// The software PC: one clock, the I/O bus with the VGA, the keyboard
+// controller, the interrupt controller and the CMOS, low memory (vector
+// table and BIOS data area), the system ROM, and the processor's interrupt
+// flag. Everything runs on the caller's thread; interrupts are taken at safe
+// points inside its operations.
+//
+// Polling costs no host time: a port read that returns what the same read
+// just returned, with nothing else done in between, cannot change its answer
+// before the next thing that can change it (a beam edge for input status 1,
+// a key byte, a retrace), so the clock jumps there.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string_view>
+
+#include "platform/cmos.h"
+#include "platform/far_pointer.h"
+#include "platform/frame_sink.h"
+#include "platform/interrupt_controller.h"
+#include "platform/keyboard_controller.h"
+#include "platform/system_rom.h"
+#include "platform/vga_adapter.h"
+#include "platform/vga_timing.h"
+
+namespace unchained::platform {
+
+enum class AdapterKind { vga, ega };
+
+using ConsoleWriter = std::function<void(std::string_view bytes)>;
+
+struct PcConfig {
+  AdapterKind adapter = AdapterKind::vga;
+  ConsoleWriter console;          // where DOS console output goes; dropped if empty
+  Tick io_ticks = 25;             // one ISA I/O cycle, about 1 us
+  Tick text_memory_ticks = 0;     // cost of one text memory access
+};
+
+namespace port {
+inline constexpr std::uint16_t kPicCommand = 0x20;
+inline constexpr std::uint16_t kPicMask = 0x21;
+inline constexpr std::uint16_t kKeyboardData = 0x60;
+inline constexpr std::uint16_t kSystemControlB = 0x61;
+inline constexpr std::uint16_t kCmosIndex = 0x70;
+inline constexpr std::uint16_t kCmosData = 0x71;
+}  // namespace port
+
+inline constexpr unsigned kKeyboardIrq = 1;
+inline constexpr std::uint8_t kKeyboardVector = 9;
+inline constexpr std::uint32_t kLowMemoryBytes = 0x500;
+
+class SoftwarePc {
+ public:
+  explicit SoftwarePc(PcConfig config = {});
+  SoftwarePc(const SoftwarePc&) = delete;
+  SoftwarePc& operator=(const SoftwarePc&) = delete;
+
+  const PcConfig& config() const { return config_; }
+
+  // The clock.
+  Tick now() const { return now_; }
+  std::uint64_t frames_displayed() const { return frames_; }
+  void spend(Tick ticks) { advance_to(now_ + ticks); }
+  void advance_to(Tick t);
+
+  // The I/O bus.
+  std::uint8_t in(std::uint16_t port);
+  void out(std::uint16_t port, std::uint8_t value);
+
+  // Video memory window at A0000h (offset from A0000h).
+  std::uint8_t read_video(std::uint32_t offset) {
+    end_poll();
+    return vga_.read_memory(offset);
+  }
+  void write_video(std::uint32_t offset, std::uint8_t value) {
+    end_poll();
+    vga_.write_memory(offset, value);
+  }
+  // Text memory at B800h, charged as the adapter's memory is.
+  std::uint8_t read_text(std::uint16_t offset);
+  void write_text(std::uint16_t offset, std::uint8_t value);
+
+  // Low memory: the interrupt vector table and the BIOS data area.
+  std::uint8_t read_low(std::uint32_t linear) const { return low_memory_[linear % kLowMemoryBytes]; }
+  std::uint16_t read_low_word(std::uint32_t linear) const {
+    return static_cast<std::uint16_t>(read_low(linear) | (read_low(linear + 1) << 8));
+  }
+  void write_low(std::uint32_t linear, std::uint8_t value) { low_memory_[linear % kLowMemoryBytes] = value; }
+  void write_low_word(std::uint32_t linear, std::uint16_t value) {
+    write_low(linear, static_cast<std::uint8_t>(value));
+    write_low(linear + 1, static_cast<std::uint8_t>(value >> 8));
+  }
+
+  const SystemRom& rom() const { return rom_; }
+
+  // The processor's interrupt flag.
+  void cli();
+  void sti();
+  bool interrupt_flag() const { return interrupt_flag_; }
+
+  // Code at a far address: what runs when an interrupt vector points there.
+  void place_routine(FarPointer where, std::function<void()> routine);
+
+  // Front-end side.
+  void set_frame_sink(FrameSink* sink) { sink_ = sink; }
+  void send_key_byte(std::uint8_t byte) { keyboard_.enqueue(byte, now_); }
+  void write_console(std::string_view bytes) const {
+    if (config_.console) config_.console(bytes);
+  }
+
+  VgaAdapter& vga() { return vga_; }
+  const VgaAdapter& vga() const { return vga_; }
+  KeyboardController& keyboard() { return keyboard_; }
+  InterruptController& pic() { return pic_; }
+  Cmos& cmos() { return cmos_; }
+
+ private:
+  class Line final : public KeyboardLine {
+   public:
+    explicit Line(SoftwarePc& pc) : pc_(pc) {}
+    void send(std::uint8_t byte) override { pc_.send_key_byte(byte); }
+
+   private:
+    SoftwarePc& pc_;
+  };
+
+  void end_poll() { polled_port_ = kNoPort; }
+  void fire_retrace();
+  void serve_interrupts();
+  std::uint8_t read_bus(std::uint16_t port);
+  Tick next_change_of(std::uint16_t port) const;
+
+  static constexpr std::uint32_t kNoPort = 0x10000;
+
+  PcConfig config_;
+  Tick now_ = 0;
+  std::uint64_t frames_ = 0;
+  bool interrupt_flag_ = true;
+  bool serving_ = false;
+  std::uint32_t polled_port_ = kNoPort;
+  std::uint8_t polled_value_ = 0;
+
+  VgaAdapter vga_;
+  KeyboardController keyboard_;
+  InterruptController pic_;
+  Cmos cmos_;
+  SystemRom rom_;
+  std::array<std::uint8_t, kLowMemoryBytes> low_memory_{};
+  std::map<std::uint32_t, std::function<void()>> routines_;
+  FrameSink* sink_ = nullptr;
+  Line line_{*this};
+};
+
+}  // namespace unchained::platform

@@ -1,0 +1,156 @@
+#include "platform/video_bios.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/bios_data_area.h"
+
+namespace unchained::platform {
+
+namespace {
+
+struct ModeRegisters {
+  std::uint8_t misc;
+  std::array<std::uint8_t, 5> sequencer;
+  std::array<std::uint8_t, 25> crtc;
+  std::array<std::uint8_t, 9> graphics;
+  std::array<std::uint8_t, 21> attribute;
+};
+
+// The standard VGA register tables for the two modes this PC's BIOS sets.
+constexpr ModeRegisters kMode03 = {
+    0x67,
+    {0x03, 0x00, 0x03, 0x00, 0x02},
+    {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
+     0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x0E, 0x00, 0xFF},
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A,
+     0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0x0C, 0x00, 0x0F, 0x08, 0x00},
+};
+
+constexpr ModeRegisters kMode13 = {
+    0x63,
+    {0x03, 0x01, 0x0F, 0x00, 0x0E},
+    {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0x00, 0x00, 0x00,
+     0x00, 0x00, 0x00, 0x9C, 0x0E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF},
+    {0x00, 0x00, 0x00, 0x00, 0x00, 0x40, 0x05, 0x0F, 0xFF},
+    {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+     0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x41, 0x00, 0x0F, 0x00, 0x00},
+};
+
+// The EGA's 64 colours: bits 0-2 give two thirds of blue, green, red and
+// bits 3-5 the remaining third.
+std::array<std::uint8_t, 3> ega_colour(unsigned i) {
+  auto level = [i](unsigned strong, unsigned weak) {
+    return static_cast<std::uint8_t>(42 * ((i >> strong) & 1) + 21 * ((i >> weak) & 1));
+  };
+  return {level(2, 5), level(1, 4), level(0, 3)};
+}
+
+void set_entry(VgaAdapter& vga, unsigned index, std::array<std::uint8_t, 3> rgb) {
+  std::copy(rgb.begin(), rgb.end(), vga.dac.begin() + index * 3);
+}
+
+void load_text_palette(VgaAdapter& vga) {
+  for (unsigned i = 0; i < 256; ++i) set_entry(vga, i, ega_colour(i % 64));
+}
+
+// The VGA's default 256-colour palette: the 16 CGA colours, 16 greys, then
+// nine rings of 24 hues (three intensities by three saturations), and black.
+void load_graphics_palette(VgaAdapter& vga) {
+  for (unsigned i = 0; i < 16; ++i) set_entry(vga, i, ega_colour(kMode03.attribute[i]));
+  constexpr std::array<std::uint8_t, 16> kGreys = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+  for (unsigned i = 0; i < 16; ++i) set_entry(vga, 16 + i, {kGreys[i], kGreys[i], kGreys[i]});
+  constexpr std::array<std::array<std::uint8_t, 5>, 9> kRings = {{
+      {0, 16, 31, 47, 63}, {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63},
+      {0, 7, 14, 21, 28}, {14, 17, 21, 24, 28}, {20, 22, 24, 26, 28},
+      {0, 4, 8, 12, 16}, {8, 10, 12, 14, 16}, {11, 12, 13, 15, 16},
+  }};
+  unsigned index = 32;
+  for (const auto& v : kRings) {
+    const std::uint8_t lo = v[0];
+    const std::uint8_t hi = v[4];
+    for (unsigned k = 0; k < 24; ++k) {
+      const unsigned side = k / 4;
+      const std::uint8_t up = v[k % 4];        // rising: lo, v1, v2, v3
+      const std::uint8_t down = v[4 - k % 4];  // falling: hi, v3, v2, v1
+      std::array<std::uint8_t, 3> rgb{};
+      switch (side) {
+        case 0: rgb = {up, lo, hi}; break;
+        case 1: rgb = {hi, lo, down}; break;
+        case 2: rgb = {hi, up, lo}; break;
+        case 3: rgb = {down, hi, lo}; break;
+        case 4: rgb = {lo, hi, up}; break;
+        default: rgb = {lo, down, hi}; break;
+      }
+      set_entry(vga, index++, rgb);
+    }
+  }
+  for (; index < 256; ++index) set_entry(vga, index, {0, 0, 0});
+}
+
+void program_registers(VgaAdapter& vga, const ModeRegisters& r) {
+  vga.misc_output = r.misc;
+  vga.sequencer = r.sequencer;
+  vga.crtc = r.crtc;
+  for (std::uint8_t i = 0; i < r.graphics.size(); ++i) vga.write_graphics(i, r.graphics[i]);
+  vga.attribute = r.attribute;
+  vga.pel_mask = 0xFF;
+}
+
+void set_text_mode(SoftwarePc& pc) {
+  VgaAdapter& vga = pc.vga();
+  program_registers(vga, kMode03);
+  for (auto& plane : vga.planes) std::fill(plane.begin(), plane.end(), 0x00);
+  // The whole 32 KiB text window: spaces, light grey on black.
+  std::fill(vga.planes[0].begin(), vga.planes[0].begin() + 0x8000, 0x20);
+  std::fill(vga.planes[1].begin(), vga.planes[1].begin() + 0x8000, 0x07);
+  load_text_palette(vga);
+  pc.write_low_word(bda::kColumns, 80);
+  pc.write_low_word(bda::kRegenBytes, 4096);
+  pc.write_low(bda::kRowsMinusOne, 24);
+  pc.write_low_word(bda::kCharacterHeight, 16);
+  pc.write_low_word(bda::kCursorShape, 0x0D0E);
+  pc.write_low(bda::kModeControl, 0x29);
+}
+
+void set_graphics_mode(SoftwarePc& pc) {
+  VgaAdapter& vga = pc.vga();
+  program_registers(vga, kMode13);
+  for (auto& plane : vga.planes) std::fill(plane.begin(), plane.end(), 0x00);
+  load_graphics_palette(vga);
+  pc.write_low_word(bda::kColumns, 40);
+  pc.write_low_word(bda::kRegenBytes, 0xFA00);
+  pc.write_low(bda::kRowsMinusOne, 24);
+  pc.write_low_word(bda::kCharacterHeight, 8);
+  pc.write_low(bda::kModeControl, 0x09);
+}
+
+}  // namespace
+
+void bios_set_mode(SoftwarePc& pc, std::uint8_t mode) {
+  const std::uint8_t number = mode & 0x7F;
+  if (number == 0x13) {
+    set_graphics_mode(pc);
+  } else if (number == 0x03) {
+    set_text_mode(pc);
+  } else {
+    return;  // this BIOS knows no other mode; a real one would leave it be too
+  }
+  pc.write_low(bda::kVideoMode, number);
+  pc.write_low_word(bda::kPageStart, 0);
+  for (unsigned page = 0; page < 8; ++page) pc.write_low_word(bda::kCursorPositions + 2 * page, 0);
+  pc.write_low(bda::kActivePage, 0);
+  pc.write_low_word(bda::kCrtcBase, 0x3D4);
+  pc.write_low(bda::kVideoFlags, 0x11);
+}
+
+ModeInfo bios_get_mode(const SoftwarePc& pc) {
+  return {pc.read_low(bda::kColumns), pc.read_low(bda::kVideoMode)};
+}
+
+DisplayCombination bios_display_combination(const SoftwarePc& pc) {
+  return {0x1A, pc.config().adapter == AdapterKind::vga ? kDisplayVgaColour : kDisplayEgaColour};
+}
+
+}  // namespace unchained::platform

@@ -1,0 +1,28 @@
+#pragma once
+// The video BIOS (INT 10h) of the software PC: mode set, mode query and
+// display combination query, programming the adapter as a VGA BIOS does.
+
+#include <cstdint>
+
+#include "platform/software_pc.h"
+
+namespace unchained::platform {
+
+struct ModeInfo {
+  std::uint8_t columns;
+  std::uint8_t mode;
+};
+
+struct DisplayCombination {
+  std::uint8_t status;  // 1Ah when the function is supported
+  std::uint8_t active_display;
+};
+
+inline constexpr std::uint8_t kDisplayVgaColour = 0x08;
+inline constexpr std::uint8_t kDisplayEgaColour = 0x04;
+
+void bios_set_mode(SoftwarePc& pc, std::uint8_t mode);
+ModeInfo bios_get_mode(const SoftwarePc& pc);
+DisplayCombination bios_display_combination(const SoftwarePc& pc);
+
+}  // namespace unchained::platform

@@ -1,0 +1,29 @@
+#include "show/frame_sequencer.h"
+
+namespace unchained {
+
+void FrameSequencer::draw_frame() {
+  pc_.wait_retrace_end();
+  pc_.load_dac(state_.WorkingPalette);  // composed in the previous call
+  flip_pages();
+  steps_.scroll_step();
+  steps_.draw_reflection();  // mirrors the window the scroller just drew
+  steps_.compose_palette();  // loaded by the next call
+  mark_frame_time();
+}
+
+void FrameSequencer::flip_pages() {
+  state_.page_toggle ^= 1;
+  state_.back_page_offset = static_cast<std::uint16_t>(kPageBytes * state_.page_toggle);
+  pc_.set_display_start(static_cast<std::uint16_t>(kPageBytes * (state_.page_toggle ^ 1)));
+}
+
+void FrameSequencer::mark_frame_time() {
+  pc_.disable_interrupts();
+  pc_.set_dac_entry(0, 0, 0, 50);
+  pc_.wait_display_active();
+  pc_.set_dac_entry(0, 0, 0, 0);
+  pc_.enable_interrupts();
+}
+
+}  // namespace unchained

@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kKeysHelp =
     "Keys during the show: Esc (release) ends it, Space freezes it until Esc is pressed,\n"
     "keypad + and - change the spacing of the colour bars. On the loader screen, releasing\n"
-    "Esc starts the show.";
+    "Esc starts the show.\n";
 
 fs::path folder_of(const std::string& path) {
   const fs::path parent = fs::path(path).parent_path();
@@ -79,7 +79,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   std::string record;
   std::string frames;
   std::string adapter = "vga";
-  app.add_flag("--headless", options.headless, "No window: virtual time, as fast as the host can; repeatable");
+  app.add_flag("--headless", options.headless, "No window: virtual time, as fast as the host can, bit for bit reproducible");
   app.add_option("--keys", keys, "Scripted keys: FRAME:+KEY (make) and FRAME:-KEY (break), comma-separated;\n"
                                  "KEY: esc space enter kp-plus kp-minus lctrl lalt lshift a-z 0-9 or hex 0x4e")
       ->type_name("SCRIPT");
@@ -89,7 +89,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       ->type_name("N");
   app.add_flag("--realtime", options.realtime, "With --headless, pace virtual time to the wall clock");
   app.add_option("--adapter", adapter, "What the display combination query reports")
-      ->check(CLI::IsMember({"vga", "ega"}))
+      ->check(CLI::IsMember({"vga", "ega"}).description(""))
       ->type_name("vga|ega");
 
   auto refuse = [](const std::string& fault) {

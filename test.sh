@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds unchained with its tests and runs them.
+#   ./test.sh             the whole suite
+#   ./test.sh --sanitize  the same, built with AddressSanitizer and UBSan
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh --tests
+build=build
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [[ "${1:-}" == "--sanitize" ]]; then
+  build=build-sanitize
+  flags+=(-DUNCHAINED_SANITIZE=ON -DUNCHAINED_BUILD_BENCHMARKS=OFF)
+fi
+cmake -S . -B "$build" "${flags[@]}" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

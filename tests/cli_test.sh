@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The command line as a user meets it: exit codes, the one-line refusals,
+# shots and recordings written or not, and a run that ends by itself.
+set -u
+bin=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+passes=0
+
+# expect CODE PATTERN -- ARGS...: the exit code, and a pattern that stderr must match
+expect() {
+  local code=$1 pattern=$2
+  shift 3
+  local err
+  err=$("$bin" "$@" 2>&1 >/dev/null)
+  local got=$?
+  if [[ $got -ne $code ]] || ! grep -qE -- "$pattern" <<<"$err"; then
+    echo "FAIL: unchained $* -> exit $got (want $code), stderr: $err"
+    failures=$((failures + 1))
+  else
+    passes=$((passes + 1))
+  fi
+}
+
+# Refusals: one line naming the fault, exit 2, nothing written.
+expect 2 '^unchained: --keys: .*"5:\+bogus".*unknown key$' -- --headless --keys 5:+bogus
+expect 2 'frame is not a number' -- --headless --keys x:+esc
+expect 2 'expected \+ or -' -- --headless --keys 3:esc
+expect 2 'expected FRAME' -- --headless --keys 3:+esc,
+expect 2 'unknown key' -- --headless --keys 3:+0x1ff
+expect 2 'frame is not a number' -- --headless --shot -4:"$work/a.png"
+expect 2 'expected FRAME:FILE' -- --headless --shot "$work/a.png"
+expect 2 'cannot write' -- --headless --shot 3:"$work/no/such/folder/a.png"
+expect 2 'cannot write' -- --headless --record "$work/no/such/folder"
+expect 2 'at least|from 1 up' -- --headless --frames 0
+expect 2 'from 1 up' -- --headless --frames 12abc
+expect 2 'cga' -- --headless --adapter cga
+expect 2 'realtime' -- --realtime
+expect 2 'unchained: ' -- --no-such-option
+[[ -z "$(ls -A "$work")" ]] || { echo "FAIL: a refused run wrote files: $(ls "$work")"; failures=$((failures + 1)); }
+
+# Runs.
+expect 0 '^$' -- --headless --keys 0:+esc,0:-esc,0:+esc,0:-esc
+expect 3 'stopped after 5 display frames' -- --headless --frames 5
+expect 0 '^$' -- --headless --adapter ega
+expect 0 'frame 900 never came.*b.png not written' -- --headless --keys 0:-esc --shot 1:"$work/a.png" --shot 900:"$work/b.png"
+[[ -s "$work/a.png" && ! -e "$work/b.png" ]] || { echo "FAIL: shots"; failures=$((failures + 1)); }
+expect 0 '^$' -- --headless --keys 0:-esc --record "$work/rec"
+[[ -s "$work/rec/frame-000000.png" && -s "$work/rec/frame-000002.png" && ! -e "$work/rec/frame-000003.png" ]] ||
+  { echo "FAIL: recording: $(ls "$work/rec" 2>&1)"; failures=$((failures + 1)); }
+
+out=$("$bin" --headless --adapter ega | od -An -c | tr -s ' ')
+[[ "$out" == *'\n \r \r S O R R Y !'* ]] || { echo "FAIL: no-VGA message bytes: $out"; failures=$((failures + 1)); }
+"$bin" --help | grep -q -- '--keys SCRIPT' || { echo "FAIL: help"; failures=$((failures + 1)); }
+"$bin" --version | grep -qE '^unchained [0-9]+\.[0-9]+' || { echo "FAIL: version"; failures=$((failures + 1)); }
+
+echo "$passes passed, $failures failed"
+[[ $failures -eq 0 ]]

@@ -57,16 +57,11 @@ void Platform::set_dac_entry(std::uint8_t index, std::uint8_t r, std::uint8_t g,
 }
 
 void Platform::wait_retrace_end() {
-  while (!(pc_.in(vga_port::kInputStatus1) & kStatusVerticalRetrace)) {
-  }
-  while (pc_.in(vga_port::kInputStatus1) & kStatusVerticalRetrace) {
-  }
+  pc_.poll_until(vga_port::kInputStatus1, kStatusVerticalRetrace, kStatusVerticalRetrace);
+  pc_.poll_until(vga_port::kInputStatus1, kStatusVerticalRetrace, 0);
 }
 
-void Platform::wait_display_active() {
-  while (pc_.in(vga_port::kInputStatus1) & kStatusDisplayDisabled) {
-  }
-}
+void Platform::wait_display_active() { pc_.poll_until(vga_port::kInputStatus1, kStatusDisplayDisabled, 0); }
 
 void Platform::print_dollar_string(std::span<const std::uint8_t> text) { dos_print_dollar_string(pc_, text); }
 

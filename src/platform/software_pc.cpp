@@ -49,9 +49,23 @@ void SoftwarePc::serve_interrupts() {
   }
 }
 
-Tick SoftwarePc::next_change_of(std::uint16_t port) const {
+Tick SoftwarePc::next_change_of_at(std::uint16_t port, std::uint8_t mask, Tick t) {
   // Key bytes and retraces are events; between them only the beam moves.
-  return port == vga_port::kInputStatus1 ? next_status_change(now_) : kNever;
+  return port == vga_port::kInputStatus1 ? next_status_change(t, mask) : kNever;
+}
+
+std::uint8_t SoftwarePc::poll_until(std::uint16_t port, std::uint8_t mask, std::uint8_t expected) {
+  for (;;) {
+    end_poll();  // this loop does its own jumping
+    const Tick read_at = now_;
+    const std::uint8_t value = in(port);
+    if ((value & mask) == expected) return value;
+    // The next read that can answer differently: measured from the moment
+    // of this read, so that no edge is jumped over.
+    const Tick next =
+        std::min({next_change_of_at(port, mask, read_at), retrace_start(frames_), keyboard_.next_byte_time()});
+    if (next > now_) advance_to(next);
+  }
 }
 
 std::uint8_t SoftwarePc::read_bus(std::uint16_t port) {
@@ -81,7 +95,7 @@ std::uint8_t SoftwarePc::in(std::uint16_t port) {
   if (repeated) {
     // Interrupt handlers run during the jump clear the poll, as any other
     // operation does.
-    const Tick next = std::min({next_change_of(port), retrace_start(frames_), keyboard_.next_byte_time()});
+    const Tick next = std::min({next_change_of_at(port, 0xFF, now_), retrace_start(frames_), keyboard_.next_byte_time()});
     advance_to(std::max(now_ + config_.io_ticks, next));
   } else {
     spend(config_.io_ticks);

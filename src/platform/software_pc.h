@@ -68,6 +68,9 @@ class SoftwarePc {
   // The I/O bus.
   std::uint8_t in(std::uint16_t port);
   void out(std::uint16_t port, std::uint8_t value);
+  // A busy loop reading `port` until (value & mask) == expected, served in
+  // jumps to the moments its answer can change; returns the last value read.
+  std::uint8_t poll_until(std::uint16_t port, std::uint8_t mask, std::uint8_t expected);
 
   // Video memory window at A0000h (offset from A0000h).
   std::uint8_t read_video(std::uint32_t offset) {
@@ -130,7 +133,7 @@ class SoftwarePc {
   void fire_retrace();
   void serve_interrupts();
   std::uint8_t read_bus(std::uint16_t port);
-  Tick next_change_of(std::uint16_t port) const;
+  static Tick next_change_of_at(std::uint16_t port, std::uint8_t mask, Tick t);
 
   static constexpr std::uint32_t kNoPort = 0x10000;
 

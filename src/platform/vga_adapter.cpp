@@ -28,6 +28,24 @@ VgaAdapter::VgaAdapter() {
   graphics[kGcBitMask] = 0xFF;
   graphics[kGcColorDontCare] = 0x0F;
   sequencer[kSeqMapMask] = 0x0F;
+  refresh_access();
+}
+
+void VgaAdapter::refresh_access() {
+  const std::uint8_t mode = graphics[kGcMode] & 0x03;
+  plain_write_mode0_ = mode == 0 && graphics[kGcEnableSetReset] == 0 && graphics[kGcDataRotate] == 0 &&
+                       graphics[kGcBitMask] == 0xFF;
+  write_mode1_ = mode == 1;
+  fast_write_ = plain_write_mode0_ || write_mode1_;
+  read_compare_ = graphics[kGcMode] & 0x08;
+  read_plane_ = graphics[kGcReadMap] & 0x03;
+  fast_planar_ = ((graphics[kGcMisc] >> 2) & 0x03) == 1 && (sequencer[kSeqMemoryMode] & 0x0C) == 0x04;
+}
+
+void VgaAdapter::write_sequencer(std::uint8_t index, std::uint8_t value) {
+  if (index >= sequencer.size()) return;
+  sequencer[index] = value;
+  refresh_access();
 }
 
 void VgaAdapter::latch_display_start() {
@@ -37,8 +55,7 @@ void VgaAdapter::latch_display_start() {
 void VgaAdapter::write_graphics(std::uint8_t index, std::uint8_t value) {
   if (index >= graphics.size()) return;
   graphics[index] = value;
-  plain_write_mode0_ = (graphics[kGcMode] & 0x03) == 0 && graphics[kGcEnableSetReset] == 0 &&
-                       graphics[kGcDataRotate] == 0 && graphics[kGcBitMask] == 0xFF;
+  refresh_access();
 }
 
 std::uint8_t VgaAdapter::read_port(std::uint16_t port, Tick now) {
@@ -100,7 +117,7 @@ void VgaAdapter::write_port(std::uint16_t port, std::uint8_t value) {
       sequencer_index_ = value;
       return;
     case vga_port::kSequencerData:
-      if (sequencer_index_ < sequencer.size()) sequencer[sequencer_index_] = value;
+      write_sequencer(sequencer_index_, value);
       return;
     case vga_port::kPelMask:
       pel_mask = value;
@@ -235,13 +252,13 @@ std::uint8_t VgaAdapter::read_planes(const Decoded& where) {
   return latches[graphics[kGcReadMap] & 0x03];
 }
 
-std::uint8_t VgaAdapter::read_memory(std::uint32_t offset) {
+std::uint8_t VgaAdapter::read_memory_general(std::uint32_t offset) {
   const Decoded where = decode(offset);
   if (!where.hit) return 0xFF;
   return read_planes(where);
 }
 
-void VgaAdapter::write_memory(std::uint32_t offset, std::uint8_t value) {
+void VgaAdapter::write_memory_general(std::uint32_t offset, std::uint8_t value) {
   const Decoded where = decode(offset);
   if (!where.hit) return;
   write_planes(where, value);

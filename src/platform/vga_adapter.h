@@ -41,8 +41,28 @@ class VgaAdapter {
   void write_port(std::uint16_t port, std::uint8_t value);
 
   // CPU access to the 128 KiB window at A0000h; offset counts from A0000h.
-  std::uint8_t read_memory(std::uint32_t offset);
-  void write_memory(std::uint32_t offset, std::uint8_t value);
+  // The unchained 256-colour layout (planar addressing at A000h, write
+  // mode 0 plain or write mode 1) takes a short path: the show lives there.
+  std::uint8_t read_memory(std::uint32_t offset) {
+    if (fast_planar_ && offset < kPlaneBytes && !read_compare_) {
+      for (unsigned p = 0; p < 4; ++p) latches[p] = planes[p][offset];
+      return latches[read_plane_];
+    }
+    return read_memory_general(offset);
+  }
+  void write_memory(std::uint32_t offset, std::uint8_t value) {
+    if (fast_planar_ && offset < kPlaneBytes && fast_write_) {
+      const std::uint8_t enabled = sequencer[0x02];
+      const bool latched = write_mode1_;
+      for (unsigned p = 0; p < 4; ++p)
+        if (enabled & (1u << p)) planes[p][offset] = latched ? latches[p] : value;
+      return;
+    }
+    write_memory_general(offset, value);
+  }
+
+  // Recomputes the access paths after registers were set directly.
+  void refresh_access();
 
   // Called at the start of every vertical retrace: the CRTC takes its
   // start address for the frame that follows.
@@ -61,6 +81,7 @@ class VgaAdapter {
   std::uint8_t pel_mask = 0xFF;
 
   void write_graphics(std::uint8_t index, std::uint8_t value);
+  void write_sequencer(std::uint8_t index, std::uint8_t value);
 
  private:
   struct Decoded {
@@ -72,6 +93,8 @@ class VgaAdapter {
   std::uint8_t alu(std::uint8_t data, std::uint8_t latch, std::uint8_t bit_mask) const;
   void write_planes(const Decoded& where, std::uint8_t value);
   std::uint8_t read_planes(const Decoded& where);
+  std::uint8_t read_memory_general(std::uint32_t offset);
+  void write_memory_general(std::uint32_t offset, std::uint8_t value);
 
   std::uint8_t sequencer_index_ = 0;
   std::uint8_t crtc_index_ = 0;
@@ -84,6 +107,11 @@ class VgaAdapter {
   std::uint8_t dac_read_component_ = 0;
   std::uint16_t latched_start_ = 0;
   bool plain_write_mode0_ = true;
+  bool fast_planar_ = false;  // A0000h-AFFFFh, one byte of every plane per offset
+  bool fast_write_ = false;   // write mode 0 without set/reset, rotate, logic or mask; or mode 1
+  bool write_mode1_ = false;
+  bool read_compare_ = false;
+  unsigned read_plane_ = 0;
 };
 
 }  // namespace unchained::platform

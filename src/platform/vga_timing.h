@@ -61,4 +61,21 @@ constexpr Tick next_status_change(Tick t) {
   return frame_base + kTicksPerFrame;
 }
 
+// The first time after t at which (input status 1 & mask) reads
+// differently. The retrace bit changes only twice a frame, so a wait for
+// it needs no walk over the line edges in between.
+constexpr Tick next_status_change(Tick t, std::uint8_t mask) {
+  if (mask == kStatusVerticalRetrace) {
+    const Tick frame_base = t - t % kTicksPerFrame;
+    const Tick in_frame = t % kTicksPerFrame;
+    if (in_frame < kRetraceStartLine * kDotsPerLine) return frame_base + kRetraceStartLine * kDotsPerLine;
+    if (in_frame < kRetraceEndLine * kDotsPerLine) return frame_base + kRetraceEndLine * kDotsPerLine;
+    return frame_base + kTicksPerFrame + kRetraceStartLine * kDotsPerLine;
+  }
+  const std::uint8_t now = input_status_at(t) & mask;
+  Tick next = next_status_change(t);
+  while ((input_status_at(next) & mask) == now) next = next_status_change(next);
+  return next;
+}
+
 }  // namespace unchained::platform

@@ -96,6 +96,7 @@ void program_registers(VgaAdapter& vga, const ModeRegisters& r) {
   for (std::uint8_t i = 0; i < r.graphics.size(); ++i) vga.write_graphics(i, r.graphics[i]);
   vga.attribute = r.attribute;
   vga.pel_mask = 0xFF;
+  vga.refresh_access();
 }
 
 void set_text_mode(SoftwarePc& pc) {

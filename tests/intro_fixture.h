@@ -35,11 +35,12 @@ class ScriptedSink final : public platform::FrameSink {
 };
 
 struct IntroRun {
-  explicit IntroRun(platform::AdapterKind adapter = platform::AdapterKind::vga, bool content_intact = true)
+  explicit IntroRun(platform::AdapterKind adapter = platform::AdapterKind::vga,
+                    const IntroContent& image = built_in_content())
       : machine({.adapter = adapter, .console = [this](std::string_view b) { console.append(b); }}) {
     platform::start_dos_session(machine, platform::default_dos_screen());
     machine.set_frame_sink(&sink);
-    intro = std::make_unique<Intro>(machine, content_intact);
+    intro = std::make_unique<Intro>(machine, image);
   }
 
   int run() {

@@ -98,8 +98,10 @@ TEST(Finish, SetsTextModeAndPrintsTheReportWithTheHandlerRestored) {
   EXPECT_EQ(vector, platform::kBiosKeyboardRoutine);
 }
 
-TEST(IntegrityFailure, SkipsTheShowAndPrintsTheFailureText) {
-  IntroRun run(platform::AdapterKind::vga, /*content_intact=*/false);
+TEST(IntegrityFailure, ADamagedCopySkipsTheShowAndPrintsTheFailureText) {
+  auto damaged = std::make_unique<IntroContent>(built_in_content());
+  damaged->BarPositionTable[200] ^= 0x01;
+  IntroRun run(platform::AdapterKind::vga, *damaged);
   EXPECT_EQ(run.run(), 0);
   const std::string expected(content::IntegrityFailureText.begin(), content::IntegrityFailureText.end() - 1);
   EXPECT_EQ(run.console, expected);

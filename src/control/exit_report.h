@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "content/messages.h"
+#include "content/intro_content.h"
 #include "control/show_state.h"
 #include "platform/platform.h"
 
@@ -19,13 +19,12 @@ struct SystemSnapshot {
   std::uint16_t rom_word_sum = 0;
 };
 
-using ReportText = std::array<std::uint8_t, content::ReportTemplate.size()>;
-
 class ExitReport {
  public:
   static constexpr std::uint16_t kReportCodeOffset = 167;
 
-  ExitReport(platform::Platform& pc, const ShowState& state) : pc_(pc), state_(state) {}
+  ExitReport(platform::Platform& pc, const ShowState& state, IntroContent& content)
+      : pc_(pc), state_(state), report_(content.ReportTemplate) {}
 
   void capture_snapshot();
   void format_report();
@@ -35,13 +34,13 @@ class ExitReport {
   std::size_t write_binary8(std::uint8_t value, std::size_t cursor);
 
   const SystemSnapshot& snapshot() const { return snapshot_; }
-  const ReportText& report() const { return report_; }
+  const std::array<std::uint8_t, 234>& report() const { return report_; }
 
  private:
   platform::Platform& pc_;
   const ShowState& state_;
   SystemSnapshot snapshot_;
-  ReportText report_ = content::ReportTemplate;  // written in place at exit
+  std::array<std::uint8_t, 234>& report_;  // the template, filled in place
 };
 
 }  // namespace unchained

@@ -2,17 +2,21 @@
 
 namespace unchained {
 
-Intro::Intro(platform::SoftwarePc& machine, bool content_intact)
-    : pc(machine),
-      report(pc, state),
+Intro::Intro(platform::SoftwarePc& machine, const IntroContent& image)
+    : content(image),
+      pc(machine),
+      report(pc, state, content),
       loader(pc, state),
       keyboard(pc, state),
       squash(pc),
-      scene(pc, state),
-      steps(pc, state),
-      frames(pc, state, steps),
-      driver(pc, state, {report, loader, keyboard, squash, scene, frames}, content_intact) {
-  state.exit_message = report.report();
+      scene(pc, state, content),
+      scroller(pc, state, content),
+      reflection(pc, state, content),
+      composer(state, content),
+      frames(pc, state, scroller, reflection, composer),
+      driver(pc, state, content, {report, loader, keyboard, squash, scene, frames}, content_is_intact(content)) {
+  state.exit_message = content.ReportTemplate;
+  state.scroll_text = content.MainScrollText;
 }
 
 int Intro::run() {

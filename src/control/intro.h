@@ -1,8 +1,9 @@
 #pragma once
-// The whole intro over one PC: its state record and its stages, wired as
-// the program's code and data would lie in memory. A fresh Intro is a
-// freshly loaded program.
+// The whole intro over one PC: its loaded content, its state record and its
+// stages, wired as the program's code and data lie in memory. A fresh Intro
+// is a freshly loaded program.
 
+#include "content/intro_content.h"
 #include "control/exit_report.h"
 #include "control/program_driver.h"
 #include "control/show_state.h"
@@ -11,20 +12,23 @@
 #include "loader/text_squash.h"
 #include "platform/platform.h"
 #include "show/frame_sequencer.h"
+#include "show/glyph_scroller.h"
+#include "show/palette_composer.h"
 #include "show/scene_preparation.h"
-#include "show/show_steps.h"
+#include "show/water_reflection.h"
 
 namespace unchained {
 
 class Intro {
  public:
-  explicit Intro(platform::SoftwarePc& pc, bool content_intact = true);
+  explicit Intro(platform::SoftwarePc& pc, const IntroContent& image = built_in_content());
   Intro(const Intro&) = delete;
   Intro& operator=(const Intro&) = delete;
 
   // Runs the program to its end; returns the exit code it terminated with.
   int run();
 
+  IntroContent content;  // the program's own copy, checked as loaded
   ShowState state;
   platform::Platform pc;
   ExitReport report;
@@ -32,7 +36,9 @@ class Intro {
   KeyboardHandler keyboard;
   TextSquash squash;
   ScenePreparation scene;
-  ShowSteps steps;
+  GlyphScroller scroller;
+  WaterReflection reflection;
+  PaletteComposer composer;
   FrameSequencer frames;
   ProgramDriver driver;
 };

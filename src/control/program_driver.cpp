@@ -1,7 +1,5 @@
 #include "control/program_driver.h"
 
-#include "content/messages.h"
-
 namespace unchained {
 
 bool ProgramDriver::display_is_vga(platform::DisplayCombination answer) {
@@ -17,7 +15,7 @@ void ProgramDriver::run_program() {
   pc_.enable_interrupts();
   stages_.squash.squash_text_screen();
   if (!content_intact_) {
-    state_.exit_message = content::IntegrityFailureText;
+    state_.exit_message = content_.IntegrityFailureText;
     finish_program();
   }
   stages_.scene.prepare_scene();
@@ -50,7 +48,7 @@ void ProgramDriver::finish_program() {
 
 void ProgramDriver::exit_without_vga() {
   pc_.enable_interrupts();
-  pc_.print_dollar_string(content::NoVgaMessage);
+  pc_.print_dollar_string(content_.NoVgaMessage);
   pc_.terminate(0);
 }
 

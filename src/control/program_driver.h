@@ -27,8 +27,9 @@ class ProgramDriver {
  public:
   static constexpr std::uint8_t kFullFade = 63;
 
-  ProgramDriver(platform::Platform& pc, ShowState& state, IntroStages stages, bool content_intact)
-      : pc_(pc), state_(state), stages_(stages), content_intact_(content_intact) {}
+  ProgramDriver(platform::Platform& pc, ShowState& state, const IntroContent& content, IntroStages stages,
+                bool content_intact)
+      : pc_(pc), state_(state), content_(content), stages_(stages), content_intact_(content_intact) {}
 
   [[noreturn]] void run_program();
 
@@ -44,6 +45,7 @@ class ProgramDriver {
 
   platform::Platform& pc_;
   ShowState& state_;
+  const IntroContent& content_;
   IntroStages stages_;
   bool content_intact_;
 };

@@ -3,6 +3,7 @@
 // starts with the values below and is never re-initialised; each field is
 // written only by the stage that owns it.
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -28,6 +29,7 @@ struct ShowState {
   std::uint16_t text_restart = 0;
   std::uint16_t ScrollPosition = 0;
   std::uint8_t glyph_countdown = 1;
+  std::array<std::uint8_t, 65536> ScrollStrip{};  // every offset taken modulo 65536
 
   // Water reflection.
   std::uint8_t ripple_index = 0;

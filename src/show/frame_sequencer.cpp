@@ -6,9 +6,9 @@ void FrameSequencer::draw_frame() {
   pc_.wait_retrace_end();
   pc_.load_dac(state_.WorkingPalette);  // composed in the previous call
   flip_pages();
-  steps_.scroll_step();
-  steps_.draw_reflection();  // mirrors the window the scroller just drew
-  steps_.compose_palette();  // loaded by the next call
+  scroller_.scroll_step();
+  reflection_.draw_reflection();  // mirrors the window the scroller just drew
+  composer_.compose_palette();  // loaded by the next call
   mark_frame_time();
 }
 

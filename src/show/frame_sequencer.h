@@ -5,7 +5,9 @@
 
 #include "control/show_state.h"
 #include "platform/platform.h"
-#include "show/show_steps.h"
+#include "show/glyph_scroller.h"
+#include "show/palette_composer.h"
+#include "show/water_reflection.h"
 
 namespace unchained {
 
@@ -13,8 +15,9 @@ class FrameSequencer {
  public:
   static constexpr std::uint16_t kPageBytes = 16000;
 
-  FrameSequencer(platform::Platform& pc, ShowState& state, ShowSteps& steps)
-      : pc_(pc), state_(state), steps_(steps) {}
+  FrameSequencer(platform::Platform& pc, ShowState& state, GlyphScroller& scroller, WaterReflection& reflection,
+                 PaletteComposer& composer)
+      : pc_(pc), state_(state), scroller_(scroller), reflection_(reflection), composer_(composer) {}
 
   void draw_frame();
   void flip_pages();
@@ -23,7 +26,9 @@ class FrameSequencer {
  private:
   platform::Platform& pc_;
   ShowState& state_;
-  ShowSteps& steps_;
+  GlyphScroller& scroller_;
+  WaterReflection& reflection_;
+  PaletteComposer& composer_;
 };
 
 }  // namespace unchained

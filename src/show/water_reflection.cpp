@@ -1,0 +1,33 @@
+#include "show/water_reflection.h"
+
+namespace unchained {
+
+namespace {
+constexpr std::uint8_t kGcMode = 0x05;
+constexpr std::uint8_t kWriteMode1 = 0x41;
+constexpr std::uint8_t kWriteMode0 = 0x40;
+}  // namespace
+
+void WaterReflection::draw_reflection() {
+  // Latched copies move four pixels, one per plane, with one read and one write.
+  pc_.vga_write_reg(platform::VgaUnit::graphics, kGcMode, kWriteMode1);
+  pc_.set_map_mask(0x0F);
+  auto d = static_cast<std::uint16_t>(state_.back_page_offset + kFirstRowOffset);
+  auto s = static_cast<std::uint16_t>(d + 80);
+  unsigned i = state_.ripple_index;
+  for (unsigned k = 0; k < kRows; ++k) {
+    for (unsigned x = 0; x < 80; ++x) {
+      pc_.planar_read(s++);
+      pc_.planar_write(d++, 0);
+    }
+    s = static_cast<std::uint16_t>(s - 80 * content_.RippleTable[i]);
+    i = (i + 1) % 64;
+  }
+  pc_.vga_write_reg(platform::VgaUnit::graphics, kGcMode, kWriteMode0);  // the scroller writes in mode 0
+  if (--state_.ripple_countdown == 0) {
+    state_.ripple_countdown = kRippleFrames;
+    state_.ripple_index = static_cast<std::uint8_t>((state_.ripple_index + 1) % 64);
+  }
+}
+
+}  // namespace unchained

@@ -1,0 +1,111 @@
+// Scene preparation and the frame sequencer: the unchained pages, the
+// backdrop gradient, and the order in which a frame shows what the one
+// before it produced.
+
+#include <gtest/gtest.h>
+
+#include "show_fixture.h"
+
+namespace unchained {
+namespace {
+
+using testing::ShowBench;
+
+std::unique_ptr<IntroContent> picture_with_markers() {
+  auto image = std::make_unique<IntroContent>(built_in_content());
+  image->Picture.fill(0);
+  image->Picture[320 * 158 + 10] = 0;    // background in the last gradient row
+  image->Picture[320 * 159 + 10] = 0;    // background below it
+  image->Picture[320 * 40 + 77] = 200;   // non-zero values stay, whatever they are
+  for (unsigned i = 0; i < 64000; i += 97) image->Picture[i] = static_cast<std::uint8_t>(1 + i % 63);
+  return image;
+}
+
+TEST(ScenePreparation, PaintsTheGradientIntoBackgroundRowsOnly) {
+  auto image = picture_with_markers();
+  ShowBench bench(*image);
+  bench.intro->scene.paint_backdrop_gradient();
+  const auto& picture = bench.content().Picture;
+  EXPECT_EQ(picture[320 * 158 + 10], 254);
+  EXPECT_EQ(picture[320 * 159 + 10], 0);
+  EXPECT_EQ(picture[320 * 0 + 1], 96);
+  EXPECT_EQ(picture[320 * 40 + 77], 200);
+  for (unsigned i = 0; i < 64000; i += 97) EXPECT_EQ(picture[i], 1 + i % 63) << i;
+  for (unsigned i = 320 * 159; i < 64000; ++i)
+    if (i % 97) {
+      ASSERT_EQ(picture[i], 0) << i;
+    }
+}
+
+TEST(ScenePreparation, LeavesTheUnchainedModeABlackDacAndBothPagesHoldingThePicture) {
+  auto image = picture_with_markers();
+  ShowBench bench(*image);
+  bench.intro->scene.prepare_scene();
+  const auto& vga = bench.machine.vga();
+  EXPECT_EQ(vga.sequencer[0x04] & 0x08, 0) << "chain 4 off";
+  EXPECT_EQ(vga.crtc[0x14] & 0x40, 0) << "double-word addressing off";
+  EXPECT_EQ(vga.crtc[0x17] & 0x40, 0x40) << "byte addressing on";
+  for (std::uint8_t v : vga.dac) ASSERT_EQ(v, 0);
+  for (std::uint8_t v : bench.state().WorkingPalette) ASSERT_EQ(v, 0);
+  const auto& picture = bench.content().Picture;
+  for (unsigned p = 0; p < 4; ++p)
+    for (unsigned o = 0; o < 16000; ++o) {
+      ASSERT_EQ(vga.planes[p][o], picture[4 * o + p]) << "plane " << p << " offset " << o;
+      ASSERT_EQ(vga.planes[p][16000 + o], picture[4 * o + p]) << "plane " << p << " offset " << o;
+    }
+  const auto& strip = bench.state().ScrollStrip;
+  for (unsigned i = 0; i < 64000; ++i) ASSERT_EQ(strip[i], 0x16) << i;
+  for (unsigned i = 64000; i < 65536; ++i) ASSERT_EQ(strip[i], 0x00) << i;
+}
+
+TEST(FrameSequencer, FlipsPagesAndShowsWhatThePreviousCallProduced) {
+  ShowBench bench;
+  bench.intro->scene.prepare_scene();
+  Palette composed_before = bench.state().WorkingPalette;  // black, from the preparation
+  const auto& vga = bench.machine.vga();
+  for (unsigned n = 1; n <= 6; ++n) {
+    bench.state().FadeLevel = static_cast<std::uint8_t>(10 * n);
+    bench.intro->frames.draw_frame();
+    EXPECT_EQ(bench.state().page_toggle, n % 2) << "call " << n;
+    EXPECT_EQ(bench.state().back_page_offset, 16000 * (n % 2)) << "call " << n;
+    const unsigned start = (vga.crtc[0x0C] << 8) | vga.crtc[0x0D];
+    EXPECT_EQ(start, 16000 * ((n + 1) % 2)) << "the page drawn by call " << n - 1;
+    EXPECT_EQ(vga.dac[0], 0);
+    EXPECT_EQ(vga.dac[1], 0);
+    EXPECT_EQ(vga.dac[2], 0) << "the timing marker is off after call " << n;
+    for (unsigned i = 3; i < 768; ++i) ASSERT_EQ(vga.dac[i], composed_before[i]) << "call " << n << " byte " << i;
+    composed_before = bench.state().WorkingPalette;
+  }
+}
+
+TEST(FrameSequencer, TheReflectionMirrorsTheWindowDrawnInTheSameFrame) {
+  ShowBench bench;
+  bench.intro->scene.prepare_scene();
+  for (int n = 0; n < 229; ++n) bench.intro->frames.draw_frame();
+  const unsigned index_used = bench.state().ripple_index;
+  bench.intro->frames.draw_frame();
+  const std::uint16_t page = bench.state().back_page_offset;
+  unsigned src = 156;  // the source of destination row 155 + k
+  bool saw_window = false;
+  for (unsigned k = 0; k < 44; ++k) {
+    if (k > 1 && src >= 132 && src <= 147) {
+      saw_window = true;
+      for (unsigned x = 60; x < 260; ++x)
+        ASSERT_EQ(bench.pixel(page, x, 155 + k), bench.pixel(page, x, src)) << "row " << 155 + k << " x " << x;
+    }
+    src = src + 1 - bench.content().RippleTable[(index_used + k) % 64];
+  }
+  EXPECT_TRUE(saw_window);
+}
+
+TEST(FrameSequencer, EachCallTakesOneDisplayFrame) {
+  ShowBench bench;
+  bench.intro->scene.prepare_scene();
+  bench.intro->frames.draw_frame();
+  const auto first = bench.machine.frames_displayed();
+  for (int n = 0; n < 100; ++n) bench.intro->frames.draw_frame();
+  EXPECT_EQ(bench.machine.frames_displayed(), first + 100);
+}
+
+}  // namespace
+}  // namespace unchained

@@ -49,8 +49,8 @@ class RecordingSink final : public FrameSink {
 using Rgb = std::array<std::uint8_t, 3>;
 
 Rgb pixel(const RgbImage& image, int x, int y) {
-  const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
-  return {image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]};
+  const auto v = image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)];
+  return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
 }
 
 // Compares the pixels with `expected` and names the first one that differs.
@@ -198,7 +198,7 @@ TEST_F(GraphicsFrameTest, AGraphicsFrameIs320By200AndWidensTheDacsSixBits) {
   EXPECT_EQ(sink.height, kGraphicsHeight);
   ASSERT_EQ(sink.image.width, 320);
   ASSERT_EQ(sink.image.height, 200);
-  ASSERT_EQ(sink.image.pixels.size(), 320u * 200u * 3u);
+  ASSERT_EQ(sink.image.pixels.size(), 320u * 200u);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Rgb rgb = pixel(sink.image, static_cast<int>(i), 0);
     EXPECT_EQ(rgb[0], cases[i].shown) << "DAC value " << int{cases[i].dac};

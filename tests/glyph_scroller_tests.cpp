@@ -80,15 +80,15 @@ TEST_F(ScrollerTest, RendersEverySixteenthFrameAndCountsFrames) {
 }
 
 TEST_F(ScrollerTest, TouchesNothingOutsideTheWindow) {
-  const auto before = bench_.machine.vga().planes;
+  const auto before = bench_.machine.vga().memory;
   run_to(300);
-  const auto& after = bench_.machine.vga().planes;
+  const auto& after = bench_.machine.vga().memory;
   for (unsigned page : {0u, 16000u})
     for (unsigned y = 0; y < 200; ++y)
       for (unsigned x = 0; x < 320; ++x) {
         if (y >= 132 && y < 148 && x >= 60 && x < 260) continue;
         const unsigned o = page + 80 * y + x / 4;
-        ASSERT_EQ(after[x % 4][o], before[x % 4][o]) << "x " << x << " y " << y;
+        ASSERT_EQ(after[o][x % 4], before[o][x % 4]) << "x " << x << " y " << y;
       }
 }
 

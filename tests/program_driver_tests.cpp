@@ -27,14 +27,14 @@ TEST(DisplayTest, AcceptsOnlyVgaClassDisplaysWithTheQuerySupported) {
 
 TEST(NoVgaExit, PrintsTheMessageAndLeavesTheMachineAsItWas) {
   IntroRun run(platform::AdapterKind::ega);
-  const auto screen_before = run.machine.vga().planes;
+  const auto screen_before = run.machine.vga().memory;
   EXPECT_EQ(run.run(), 0);
   const std::string expected(content::NoVgaMessage.begin(), content::NoVgaMessage.end() - 1);
   EXPECT_EQ(run.console, expected);
   EXPECT_EQ(run.console.size(), 58u);
   EXPECT_EQ(run.console.substr(0, 3), "\n\r\r");
   EXPECT_EQ(run.console.substr(run.console.size() - 2), "\n\r");
-  EXPECT_TRUE(run.machine.vga().planes == screen_before) << "no mode change, no screen change";
+  EXPECT_TRUE(run.machine.vga().memory == screen_before) << "no mode change, no screen change";
   EXPECT_EQ(run.machine.read_low(platform::bda::kVideoMode), 0x03);
   EXPECT_EQ(run.machine.read_low_word(9 * 4 + 2), platform::kBiosKeyboardRoutine.segment);
   EXPECT_TRUE(run.machine.interrupt_flag());

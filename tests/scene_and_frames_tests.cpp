@@ -50,8 +50,8 @@ TEST(ScenePreparation, LeavesTheUnchainedModeABlackDacAndBothPagesHoldingThePict
   const auto& picture = bench.content().Picture;
   for (unsigned p = 0; p < 4; ++p)
     for (unsigned o = 0; o < 16000; ++o) {
-      ASSERT_EQ(vga.planes[p][o], picture[4 * o + p]) << "plane " << p << " offset " << o;
-      ASSERT_EQ(vga.planes[p][16000 + o], picture[4 * o + p]) << "plane " << p << " offset " << o;
+      ASSERT_EQ(vga.plane(p, o), picture[4 * o + p]) << "plane " << p << " offset " << o;
+      ASSERT_EQ(vga.plane(p, 16000 + o), picture[4 * o + p]) << "plane " << p << " offset " << o;
     }
   const auto& strip = bench.state().ScrollStrip;
   for (unsigned i = 0; i < 64000; ++i) ASSERT_EQ(strip[i], 0x16) << i;

@@ -15,7 +15,7 @@ struct ShowBench {
       : intro(std::make_unique<Intro>(machine, image)) {}
 
   std::uint8_t pixel(std::uint16_t page, unsigned x, unsigned y) const {
-    return machine.vga().planes[x % 4][page + 80 * y + x / 4];
+    return machine.vga().plane(x % 4, page + 80 * y + x / 4);
   }
   ShowState& state() { return intro->state; }
   IntroContent& content() { return intro->content; }

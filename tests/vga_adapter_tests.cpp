@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -41,8 +42,7 @@ class VgaMemoryTest : public ::testing::Test {
     pc.set_map_mask(0x0F);
   }
   std::array<std::uint8_t, 4> planes_at(std::uint32_t offset) const {
-    const auto& planes = machine.vga().planes;
-    return {planes[0][offset], planes[1][offset], planes[2][offset], planes[3][offset]};
+    return machine.vga().memory[offset];
   }
 
   SoftwarePc machine;
@@ -75,10 +75,10 @@ TEST_F(VgaMemoryTest, ChainFourSendsEachOffsetToThePlaneOfItsLowBits) {
     const unsigned plane = a & 3u;
     const std::uint32_t in_plane = a & 0xFFFCu;
     for (unsigned p = 0; p < 4; ++p) {
-      EXPECT_EQ(machine.vga().planes[p][in_plane], p == plane ? value : 0) << "plane " << p;
+      EXPECT_EQ(machine.vga().plane(p, in_plane), p == plane ? value : 0) << "plane " << p;
     }
     EXPECT_EQ(pc.planar_read(a), value);
-    machine.vga().planes[plane][in_plane] = 0;
+    machine.vga().plane(plane, in_plane) = 0;
   }
 }
 
@@ -144,17 +144,14 @@ TEST_F(VgaMemoryTest, WriteModeOneCopiesAWholePageByteForByte) {
   unchain();
   constexpr std::uint16_t kPage = 16000;
   for (unsigned p = 0; p < 4; ++p)
-    for (std::uint32_t o = 0; o < kPage; ++o) machine.vga().planes[p][o] = plane_mark(p, o * 5 + p);
+    for (std::uint32_t o = 0; o < kPage; ++o) machine.vga().plane(p, o) = plane_mark(p, o * 5 + p);
   pc.vga_write_reg(VgaUnit::graphics, kGcMode, 0x41);
   for (std::uint16_t o = 0; o < kPage; ++o) {
     pc.planar_read(o);
     pc.planar_write(static_cast<std::uint16_t>(kPage + o), 0);
   }
-  for (unsigned p = 0; p < 4; ++p) {
-    SCOPED_TRACE(p);
-    const auto& plane = machine.vga().planes[p];
-    EXPECT_TRUE(std::equal(plane.begin(), plane.begin() + kPage, plane.begin() + kPage));
-  }
+  const auto& memory = machine.vga().memory;
+  EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + kPage, memory.begin() + kPage));
 }
 
 struct RegisterCase {
@@ -185,10 +182,7 @@ TEST(VgaRegisterTest, RegistersReadBackWhatWasWritten) {
   }
 }
 
-// BUG (video_bios.cpp, kMode13): the mode 13h table has CRTC 11h = 0Eh; a VGA
-// BIOS sets 8Eh, as this BIOS does for mode 03h, so after mode 13h the
-// protect bit is clear and writes to CRTC 00h-07h go through. The 13h case
-// fails until the table is fixed.
+// A VGA BIOS leaves CRTC 00h-07h write-protected (11h = 8Eh) in both modes.
 TEST(VgaRegisterTest, ModeSetLeavesTheTimingRegistersProtected) {
   for (const std::uint8_t mode : {std::uint8_t{0x03}, std::uint8_t{0x13}}) {
     SCOPED_TRACE(::testing::Message() << "mode " << std::hex << int{mode});
@@ -271,11 +265,8 @@ TEST(DacTest, IndexWrapsAfterEntry255AndValuesAreSixBits) {
   for (const std::uint8_t v : machine.vga().dac) ASSERT_EQ(v, 0x3F);
 }
 
-// BUG (software_pc.cpp, SoftwarePc::in): reading the DAC data port twice in a
-// row with the same answer counts as a repeated poll and jumps the clock to
-// the next retrace, though every read of 3C9h moves the read index on. Reading
-// back 768 DAC bytes should cost 768 I/O cycles; with equal neighbouring
-// bytes it costs a frame per pair (a black palette: ~767 frames).
+// Every read of the DAC data port moves its index on, so equal answers in a
+// row are not a poll: reading back 768 bytes costs just their I/O cycles.
 TEST(DacTest, ReadingTheDacBackCostsOnlyItsIoCycles) {
   SoftwarePc machine;
   Platform pc(machine);

@@ -19,15 +19,15 @@ class ReflectionTest : public ::testing::Test {
     // Every row of the page holds its own number, in all four planes.
     for (unsigned y = 0; y < 200; ++y)
       for (unsigned p = 0; p < 4; ++p)
-        for (unsigned c = 0; c < 80; ++c) bench_.machine.vga().planes[p][page_ + 80 * y + c] = static_cast<std::uint8_t>(y);
+        for (unsigned c = 0; c < 80; ++c) bench_.machine.vga().plane(p, page_ + 80 * y + c) = static_cast<std::uint8_t>(y);
     bench_.state().back_page_offset = page_;
   }
   std::uint8_t row_value(unsigned y) const {
-    const auto& planes = bench_.machine.vga().planes;
-    const std::uint8_t v = planes[0][page_ + 80 * y];
+    const auto& vga = bench_.machine.vga();
+    const std::uint8_t v = vga.plane(0, page_ + 80 * y);
     for (unsigned p = 0; p < 4; ++p)
       for (unsigned c = 0; c < 80; ++c)
-        if (planes[p][page_ + 80 * y + c] != v) return 0xFF;  // not one whole row
+        if (vga.plane(p, page_ + 80 * y + c) != v) return 0xFF;  // not one whole row
     return v;
   }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace unchained::frontends {
 
@@ -26,8 +27,15 @@ bool write_png(const std::string& path, const platform::RgbImage& image) {
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 3);
   png_write_info(png, info);
+  std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
   for (int y = 0; y < image.height; ++y) {
-    png_write_row(png, image.pixels.data() + static_cast<std::size_t>(y) * image.width * 3);
+    const std::uint32_t* src = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
+    for (int x = 0; x < image.width; ++x) {
+      row[3 * x] = static_cast<png_byte>(src[x] >> 16);
+      row[3 * x + 1] = static_cast<png_byte>(src[x] >> 8);
+      row[3 * x + 2] = static_cast<png_byte>(src[x]);
+    }
+    png_write_row(png, row.data());
   }
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);

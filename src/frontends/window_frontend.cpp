@@ -15,7 +15,7 @@ constexpr int kInitialWidth = 960;
 constexpr int kInitialHeight = 720;
 constexpr int kAspectWidth = 4;
 constexpr int kAspectHeight = 3;
-constexpr int kBytesPerPixel = 3;
+constexpr int kBytesPerPixel = 4;
 
 [[noreturn]] void fail(const char* what) {
   throw WindowUnavailable(std::string(what) + ": " + SDL_GetError());
@@ -87,7 +87,7 @@ struct WindowFrontEnd::Sdl {
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) fail("cannot create a renderer");
 
-    // Made now so that a renderer unable to take RGB24 fails at start-up
+    // Made now so that a renderer unable to take the pixel format fails at start-up
     // rather than mid-run.
     resize_texture(platform::kGraphicsWidth, platform::kGraphicsHeight);
   }
@@ -106,7 +106,7 @@ struct WindowFrontEnd::Sdl {
   void resize_texture(int width, int height) {
     if (texture && texture_width == width && texture_height == height) return;
     if (texture) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture) {
       texture_width = texture_height = 0;
       fail("cannot create a texture");

@@ -14,13 +14,13 @@ constexpr std::uint8_t kGcMisc = 0x06;
 constexpr std::uint8_t kAcModeControl = 0x10;
 constexpr std::uint8_t kAcColorSelect = 0x14;
 
-using RgbTable = std::array<std::array<std::uint8_t, 3>, 256>;
+using RgbTable = std::array<std::uint32_t, 256>;
 
 RgbTable dac_colours(const VgaAdapter& vga) {
   RgbTable table{};
   for (unsigned i = 0; i < 256; ++i) {
-    const unsigned entry = i & vga.pel_mask;
-    for (unsigned c = 0; c < 3; ++c) table[i][c] = widen_dac(vga.dac[entry * 3 + c]);
+    const unsigned entry = (i & vga.pel_mask) * 3;
+    table[i] = RgbImage::rgb(widen_dac(vga.dac[entry]), widen_dac(vga.dac[entry + 1]), widen_dac(vga.dac[entry + 2]));
   }
   return table;
 }
@@ -37,7 +37,7 @@ std::uint32_t plane_address(const VgaAdapter& vga, std::uint32_t counter) {
 void resize(RgbImage& out, int width, int height) {
   out.width = width;
   out.height = height;
-  out.pixels.resize(static_cast<std::size_t>(width) * height * 3);
+  out.pixels.resize(static_cast<std::size_t>(width) * height);
 }
 
 // Until the adapter has its character generator, a cell shows its
@@ -63,17 +63,34 @@ void DisplayFrame::render_graphics(RgbImage& out) const {
   resize(out, kGraphicsWidth, kGraphicsHeight);
   const RgbTable colours = dac_colours(vga_);
   const std::uint32_t row_advance = 2u * vga_.crtc[kCrtcOffset];
-  std::uint8_t* dst = out.pixels.data();
+  std::uint32_t* dst = out.pixels.data();
+  const bool byte_mode = !(vga_.crtc[kCrtcUnderline] & 0x40) && (vga_.crtc[kCrtcModeControl] & 0x40);
   for (int y = 0; y < kGraphicsHeight; ++y) {
     const std::uint32_t row = vga_.latched_display_start() + row_advance * static_cast<std::uint32_t>(y);
-    for (std::uint32_t c = 0; c < kGraphicsWidth / 4; ++c) {
-      const std::uint32_t a = plane_address(vga_, row + c);
-      for (unsigned p = 0; p < 4; ++p) {
-        const auto& rgb = colours[vga_.planes[p][a]];
-        *dst++ = rgb[0];
-        *dst++ = rgb[1];
-        *dst++ = rgb[2];
+    const std::uint32_t first = row & 0xFFFF;
+    if (byte_mode && first + kGraphicsWidth / 4 <= kPlaneBytes) {
+      // The unchained show: a line is 80 consecutive addresses, each giving
+      // the four planes' pixels in order, so it is 320 consecutive bytes.
+      const std::uint8_t* src = vga_.memory[first].data();
+      for (int x = 0; x < kGraphicsWidth; x += 4, src += 4, dst += 4) {
+        // One load for four pixels; the shifts keep plane order on any host.
+        const std::uint32_t word = std::uint32_t{src[0]} | (std::uint32_t{src[1]} << 8) |
+                                   (std::uint32_t{src[2]} << 16) | (std::uint32_t{src[3]} << 24);
+        dst[0] = colours[word & 0xFF];
+        dst[1] = colours[(word >> 8) & 0xFF];
+        dst[2] = colours[(word >> 16) & 0xFF];
+        dst[3] = colours[word >> 24];
       }
+      continue;
+    }
+    for (std::uint32_t c = 0; c < kGraphicsWidth / 4; ++c) {
+      // Each character clock shows the four planes' bytes at one address.
+      const auto& bytes = vga_.memory[plane_address(vga_, row + c)];
+      dst[0] = colours[bytes[0]];
+      dst[1] = colours[bytes[1]];
+      dst[2] = colours[bytes[2]];
+      dst[3] = colours[bytes[3]];
+      dst += 4;
     }
   }
 }
@@ -84,7 +101,7 @@ void DisplayFrame::render_text(RgbImage& out) const {
   const unsigned cell_height = (vga_.crtc[kCrtcMaxScanLine] & 0x1F) + 1u;
   const std::uint32_t row_advance = 2u * vga_.crtc[kCrtcOffset];
   const bool blink_enabled = vga_.attribute[kAcModeControl] & 0x08;
-  auto colour_of = [&](unsigned attribute_index) -> const std::array<std::uint8_t, 3>& {
+  auto colour_of = [&](unsigned attribute_index) {
     const std::uint8_t palette = vga_.attribute[attribute_index & 0x0F];
     unsigned index = palette & 0x3F;
     if (vga_.attribute[kAcModeControl] & 0x80) {
@@ -93,23 +110,18 @@ void DisplayFrame::render_text(RgbImage& out) const {
     index |= (vga_.attribute[kAcColorSelect] & 0x0Cu) << 4;
     return colours[index & 0xFF];
   };
-  std::uint8_t* dst = out.pixels.data();
+  std::uint32_t* dst = out.pixels.data();
   for (unsigned y = 0; y < static_cast<unsigned>(kTextHeight); ++y) {
     const unsigned row = y / cell_height;
     const unsigned line = y % cell_height;
     const std::uint32_t counter = vga_.latched_display_start() + row_advance * row;
     for (unsigned column = 0; column < 80; ++column) {
       const std::uint32_t a = plane_address(vga_, counter + column);
-      const std::uint8_t character = vga_.planes[0][a];
-      const std::uint8_t attribute = vga_.planes[1][a];
-      const auto& fg = colour_of(attribute & 0x0F);
-      const auto& bg = colour_of(blink_enabled ? (attribute >> 4) & 0x07 : attribute >> 4);
-      for (unsigned dot = 0; dot < 9; ++dot) {
-        const auto& rgb = placeholder_glyph_pixel(character, dot, line) ? fg : bg;
-        *dst++ = rgb[0];
-        *dst++ = rgb[1];
-        *dst++ = rgb[2];
-      }
+      const std::uint8_t character = vga_.memory[a][0];
+      const std::uint8_t attribute = vga_.memory[a][1];
+      const std::uint32_t fg = colour_of(attribute & 0x0F);
+      const std::uint32_t bg = colour_of(blink_enabled ? (attribute >> 4) & 0x07 : attribute >> 4);
+      for (unsigned dot = 0; dot < 9; ++dot) *dst++ = placeholder_glyph_pixel(character, dot, line) ? fg : bg;
     }
   }
 }

@@ -13,7 +13,11 @@ namespace unchained::platform {
 struct RgbImage {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> pixels;  // RGB, 8 bits each, row-major
+  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row-major
+
+  static constexpr std::uint32_t rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+  }
 };
 
 // Graphics frames are 320x200, text frames 720x400 (80 columns of 9 dots).

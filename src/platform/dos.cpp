@@ -61,7 +61,7 @@ void start_dos_session(SoftwarePc& pc, const std::vector<std::string>& screen) {
   for (std::size_t row = 0; row < rows; ++row) {
     const std::string& line = screen[row];
     for (std::size_t column = 0; column < std::min<std::size_t>(line.size(), 80); ++column) {
-      pc.vga().planes[0][row * 160 + column * 2] = static_cast<std::uint8_t>(line[column]);
+      pc.vga().plane(0, static_cast<std::uint32_t>(row * 160 + column * 2)) = static_cast<std::uint8_t>(line[column]);
     }
   }
   const auto cursor_row = static_cast<std::uint8_t>(std::min<std::size_t>(rows, 24));

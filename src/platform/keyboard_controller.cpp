@@ -20,6 +20,7 @@ bool KeyboardController::advance(Tick now) {
   queue_.pop_front();
   current_arrived_ = due;
   unread_ = true;
+  irq_taken_ = false;
   any_current_ = true;
   return true;
 }

@@ -29,6 +29,11 @@ class KeyboardController {
   std::uint8_t current_byte() const { return current_; }
   bool has_unread_byte() const { return unread_; }
 
+  // IRQ1 rises when a byte becomes current and falls when it is read; the
+  // interrupt controller takes the rising edge once.
+  bool interrupt_requested() const { return unread_ && !irq_taken_; }
+  void acknowledge_interrupt() { irq_taken_ = true; }
+
   // Port 61h (system control port B): stored and read back.
   std::uint8_t port_b() const { return port_b_; }
   void write_port_b(std::uint8_t value) { port_b_ = value; }
@@ -43,6 +48,7 @@ class KeyboardController {
   std::deque<Pending> queue_;
   std::uint8_t current_ = 0;
   bool unread_ = false;
+  bool irq_taken_ = false;
   bool any_current_ = false;
   Tick current_arrived_ = 0;
   Tick current_read_at_ = 0;

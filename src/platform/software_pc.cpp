@@ -21,20 +21,25 @@ void SoftwarePc::advance_to(Tick t) {
     if (next_frame <= next_key) {
       fire_retrace();
     } else if (keyboard_.advance(now_)) {
+      refresh_next_event();
       serve_interrupts();
     }
+    refresh_next_event();
   }
   now_ = std::max(now_, t);
+  refresh_next_event();
 }
 
 void SoftwarePc::fire_retrace() {
   vga_.latch_display_start();
   const std::uint64_t number = frames_++;
+  refresh_next_event();
   if (sink_) sink_->on_display_frame(DisplayFrame(vga_, number), line_);
 }
 
 void SoftwarePc::serve_interrupts() {
-  while (interrupt_flag_ && !serving_ && keyboard_.has_unread_byte() && pic_.can_serve(kKeyboardIrq)) {
+  while (interrupt_flag_ && !serving_ && keyboard_.interrupt_requested() && pic_.can_serve(kKeyboardIrq)) {
+    keyboard_.acknowledge_interrupt();
     pic_.begin_service(kKeyboardIrq);
     const FarPointer vector{read_low_word(kKeyboardVector * 4u + 2), read_low_word(kKeyboardVector * 4u)};
     const auto routine = routines_.find(vector.linear());
@@ -74,8 +79,11 @@ std::uint8_t SoftwarePc::read_bus(std::uint16_t port) {
       return pic_.read_command(keyboard_.has_unread_byte() ? 0x02 : 0x00);
     case port::kPicMask:
       return pic_.mask();
-    case port::kKeyboardData:
-      return keyboard_.read_data(now_);
+    case port::kKeyboardData: {
+      const std::uint8_t byte = keyboard_.read_data(now_);
+      refresh_next_event();  // a read lets the next byte come
+      return byte;
+    }
     case port::kSystemControlB:
       return keyboard_.port_b();
     case port::kCmosIndex:
@@ -89,7 +97,8 @@ std::uint8_t SoftwarePc::read_bus(std::uint16_t port) {
 
 std::uint8_t SoftwarePc::in(std::uint16_t port) {
   const std::uint8_t value = read_bus(port);
-  const bool repeated = polled_port_ == port && polled_value_ == value;
+  // The DAC's data port moves on with every read: its answers never repeat.
+  const bool repeated = polled_port_ == port && polled_value_ == value && port != vga_port::kDacData;
   polled_port_ = port;
   polled_value_ = value;
   if (repeated) {
@@ -103,8 +112,7 @@ std::uint8_t SoftwarePc::in(std::uint16_t port) {
   return value;
 }
 
-void SoftwarePc::out(std::uint16_t port, std::uint8_t value) {
-  end_poll();
+void SoftwarePc::write_system_port(std::uint16_t port, std::uint8_t value) {
   switch (port) {
     case port::kPicCommand:
       pic_.write_command(value);
@@ -122,11 +130,8 @@ void SoftwarePc::out(std::uint16_t port, std::uint8_t value) {
       cmos_.write_data(value);
       break;
     default:
-      if (VgaAdapter::decodes_port(port)) vga_.write_port(port, value);
-      break;
+      break;  // nothing listens there
   }
-  spend(config_.io_ticks);
-  if (port == port::kPicCommand || port == port::kPicMask) serve_interrupts();
 }
 
 std::uint8_t SoftwarePc::read_text(std::uint16_t offset) {

@@ -10,6 +10,7 @@
 // before the next thing that can change it (a beam edge for input status 1,
 // a key byte, a retrace), so the clock jumps there.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -62,12 +63,27 @@ class SoftwarePc {
   // The clock.
   Tick now() const { return now_; }
   std::uint64_t frames_displayed() const { return frames_; }
-  void spend(Tick ticks) { advance_to(now_ + ticks); }
+  void spend(Tick ticks) {
+    if (now_ + ticks < next_event_) {
+      now_ += ticks;  // nothing happens on the way
+    } else {
+      advance_to(now_ + ticks);
+    }
+  }
   void advance_to(Tick t);
 
   // The I/O bus.
   std::uint8_t in(std::uint16_t port);
-  void out(std::uint16_t port, std::uint8_t value);
+  void out(std::uint16_t port, std::uint8_t value) {
+    end_poll();
+    if (VgaAdapter::decodes_port(port)) {
+      vga_.write_port(port, value);
+    } else {
+      write_system_port(port, value);
+    }
+    spend(config_.io_ticks);
+    if (port == port::kPicCommand || port == port::kPicMask) serve_interrupts();
+  }
   // A busy loop reading `port` until (value & mask) == expected, served in
   // jumps to the moments its answer can change; returns the last value read.
   std::uint8_t poll_until(std::uint16_t port, std::uint8_t mask, std::uint8_t expected);
@@ -108,14 +124,17 @@ class SoftwarePc {
 
   // Front-end side.
   void set_frame_sink(FrameSink* sink) { sink_ = sink; }
-  void send_key_byte(std::uint8_t byte) { keyboard_.enqueue(byte, now_); }
+  void send_key_byte(std::uint8_t byte) {
+    keyboard_.enqueue(byte, now_);
+    refresh_next_event();
+  }
   void write_console(std::string_view bytes) const {
     if (config_.console) config_.console(bytes);
   }
 
   VgaAdapter& vga() { return vga_; }
   const VgaAdapter& vga() const { return vga_; }
-  KeyboardController& keyboard() { return keyboard_; }
+  const KeyboardController& keyboard() const { return keyboard_; }
   InterruptController& pic() { return pic_; }
   Cmos& cmos() { return cmos_; }
 
@@ -130,9 +149,11 @@ class SoftwarePc {
   };
 
   void end_poll() { polled_port_ = kNoPort; }
+  void refresh_next_event() { next_event_ = std::min(retrace_start(frames_), keyboard_.next_byte_time()); }
   void fire_retrace();
   void serve_interrupts();
   std::uint8_t read_bus(std::uint16_t port);
+  void write_system_port(std::uint16_t port, std::uint8_t value);
   static Tick next_change_of_at(std::uint16_t port, std::uint8_t mask, Tick t);
 
   static constexpr std::uint32_t kNoPort = 0x10000;
@@ -140,6 +161,7 @@ class SoftwarePc {
   PcConfig config_;
   Tick now_ = 0;
   std::uint64_t frames_ = 0;
+  Tick next_event_ = retrace_start(0);  // the earliest retrace or key byte to come
   bool interrupt_flag_ = true;
   bool serving_ = false;
   std::uint32_t polled_port_ = kNoPort;

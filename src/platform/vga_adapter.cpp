@@ -1,5 +1,7 @@
 #include "platform/vga_adapter.h"
 
+#include <cstring>
+
 namespace unchained::platform {
 
 namespace {
@@ -40,6 +42,10 @@ void VgaAdapter::refresh_access() {
   read_compare_ = graphics[kGcMode] & 0x08;
   read_plane_ = graphics[kGcReadMap] & 0x03;
   fast_planar_ = ((graphics[kGcMisc] >> 2) & 0x03) == 1 && (sequencer[kSeqMemoryMode] & 0x0C) == 0x04;
+  const std::uint8_t mask = sequencer[kSeqMapMask];
+  std::array<std::uint8_t, 4> bytes{};
+  for (unsigned p = 0; p < 4; ++p) bytes[p] = (mask >> p) & 1 ? 0xFF : 0x00;
+  std::memcpy(&map_mask_bytes_, bytes.data(), 4);
 }
 
 void VgaAdapter::write_sequencer(std::uint8_t index, std::uint8_t value) {
@@ -100,7 +106,7 @@ std::uint8_t VgaAdapter::read_port(std::uint16_t port, Tick now) {
   }
 }
 
-void VgaAdapter::write_port(std::uint16_t port, std::uint8_t value) {
+void VgaAdapter::write_register_port(std::uint16_t port, std::uint8_t value) {
   switch (port) {
     case vga_port::kAttributeIndexData:
       if (attribute_expects_data_) {
@@ -129,13 +135,6 @@ void VgaAdapter::write_port(std::uint16_t port, std::uint8_t value) {
     case vga_port::kDacWriteIndex:
       dac_write_index_ = value;
       dac_write_component_ = 0;
-      return;
-    case vga_port::kDacData:
-      dac[dac_write_index_ * 3u + dac_write_component_] = value & 0x3F;
-      if (++dac_write_component_ == 3) {
-        dac_write_component_ = 0;
-        ++dac_write_index_;
-      }
       return;
     case vga_port::kGraphicsIndex:
       graphics_index_ = value;
@@ -198,7 +197,7 @@ void VgaAdapter::write_planes(const Decoded& where, std::uint8_t value) {
   const std::uint8_t mode = graphics[kGcMode] & 0x03;
   if (mode == 0 && plain_write_mode0_) {
     for (unsigned p = 0; p < 4; ++p)
-      if (enabled & (1u << p)) planes[p][o] = value;
+      if (enabled & (1u << p)) memory[o][p] = value;
     return;
   }
   const std::uint8_t rotated = rotate_right(value, graphics[kGcDataRotate] & 7);
@@ -222,13 +221,13 @@ void VgaAdapter::write_planes(const Decoded& where, std::uint8_t value) {
         out = alu(set_reset, latches[p], static_cast<std::uint8_t>(rotated & graphics[kGcBitMask]));
         break;
     }
-    planes[p][o] = out;
+    memory[o][p] = out;
   }
 }
 
 std::uint8_t VgaAdapter::read_planes(const Decoded& where) {
   const std::uint32_t o = where.plane_offset;
-  for (unsigned p = 0; p < 4; ++p) latches[p] = planes[p][o];
+  latches = memory[o];
   if (graphics[kGcMode] & 0x08) {  // read mode 1: colour compare
     const std::uint8_t care = graphics[kGcColorDontCare];
     const std::uint8_t colour = graphics[kGcColorCompare];

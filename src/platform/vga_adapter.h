@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/vga_timing.h"
 
@@ -38,28 +39,50 @@ class VgaAdapter {
 
   static bool decodes_port(std::uint16_t port) { return port >= 0x3C0 && port <= 0x3DF; }
   std::uint8_t read_port(std::uint16_t port, Tick now);
-  void write_port(std::uint16_t port, std::uint8_t value);
+  void write_port(std::uint16_t port, std::uint8_t value) {
+    if (port == vga_port::kDacData) {  // 768 of these a frame
+      dac[dac_write_index_ * 3u + dac_write_component_] = value & 0x3F;
+      if (++dac_write_component_ == 3) {
+        dac_write_component_ = 0;
+        ++dac_write_index_;
+      }
+      return;
+    }
+    write_register_port(port, value);
+  }
 
   // CPU access to the 128 KiB window at A0000h; offset counts from A0000h.
   // The unchained 256-colour layout (planar addressing at A000h, write
   // mode 0 plain or write mode 1) takes a short path: the show lives there.
   std::uint8_t read_memory(std::uint32_t offset) {
     if (fast_planar_ && offset < kPlaneBytes && !read_compare_) {
-      for (unsigned p = 0; p < 4; ++p) latches[p] = planes[p][offset];
+      std::memcpy(latches.data(), memory[offset].data(), 4);
       return latches[read_plane_];
     }
     return read_memory_general(offset);
   }
   void write_memory(std::uint32_t offset, std::uint8_t value) {
     if (fast_planar_ && offset < kPlaneBytes && fast_write_) {
-      const std::uint8_t enabled = sequencer[0x02];
-      const bool latched = write_mode1_;
-      for (unsigned p = 0; p < 4; ++p)
-        if (enabled & (1u << p)) planes[p][offset] = latched ? latches[p] : value;
+      // The four planes' bytes at one offset are one 32-bit word: the map
+      // mask selects its bytes, the latches or the value fill them.
+      std::uint32_t word;
+      std::uint32_t data;
+      std::memcpy(&word, memory[offset].data(), 4);
+      if (write_mode1_) {
+        std::memcpy(&data, latches.data(), 4);
+      } else {
+        data = value * 0x01010101u;
+      }
+      word = (word & ~map_mask_bytes_) | (data & map_mask_bytes_);
+      std::memcpy(memory[offset].data(), &word, 4);
       return;
     }
     write_memory_general(offset, value);
   }
+
+  // Byte o of plane p.
+  std::uint8_t& plane(unsigned p, std::uint32_t o) { return memory[o % kPlaneBytes][p & 3]; }
+  std::uint8_t plane(unsigned p, std::uint32_t o) const { return memory[o % kPlaneBytes][p & 3]; }
 
   // Recomputes the access paths after registers were set directly.
   void refresh_access();
@@ -70,7 +93,8 @@ class VgaAdapter {
   std::uint16_t latched_display_start() const { return latched_start_; }
 
   // Direct register and memory access for the BIOS and the display.
-  std::array<std::array<std::uint8_t, kPlaneBytes>, 4> planes{};
+  // Video memory, offset by offset: memory[o][p] is byte o of plane p.
+  std::array<std::array<std::uint8_t, 4>, kPlaneBytes> memory{};
   std::array<std::uint8_t, 5> sequencer{};
   std::array<std::uint8_t, 25> crtc{};
   std::array<std::uint8_t, 9> graphics{};
@@ -89,6 +113,7 @@ class VgaAdapter {
     std::uint32_t plane_offset;
     std::uint8_t plane_select;  // planes the access may touch, one bit each
   };
+  void write_register_port(std::uint16_t port, std::uint8_t value);
   Decoded decode(std::uint32_t offset) const;
   std::uint8_t alu(std::uint8_t data, std::uint8_t latch, std::uint8_t bit_mask) const;
   void write_planes(const Decoded& where, std::uint8_t value);
@@ -112,6 +137,7 @@ class VgaAdapter {
   bool write_mode1_ = false;
   bool read_compare_ = false;
   unsigned read_plane_ = 0;
+  std::uint32_t map_mask_bytes_ = 0xFFFFFFFFu;  // the map mask, one byte per plane
 };
 
 }  // namespace unchained::platform

@@ -34,13 +34,16 @@ void GlyphScroller::render_next_glyph() {
 }
 
 void GlyphScroller::blit_strip_window() {
+  const auto& strip = state_.ScrollStrip;
+  const std::uint16_t base = state_.ScrollPosition;
+  const std::uint16_t page = state_.back_page_offset;
   for (unsigned plane = 0; plane < 4; ++plane) {
     pc_.set_map_mask(static_cast<std::uint8_t>(1u << plane));
     for (unsigned r = 0; r < kGlyphSize; ++r) {
-      const auto row_offset = static_cast<std::uint16_t>(state_.back_page_offset + kWindowOffset + 80 * r);
+      const auto row_offset = static_cast<std::uint16_t>(page + kWindowOffset + 80 * r);
       for (unsigned c = 0; c < kWindowWidth / 4; ++c) {
-        const auto at = static_cast<std::uint16_t>(state_.ScrollPosition + plane + 4 * c + kBandRow * r);
-        pc_.planar_write(static_cast<std::uint16_t>(row_offset + c), state_.ScrollStrip[at]);
+        const auto at = static_cast<std::uint16_t>(base + plane + 4 * c + kBandRow * r);
+        pc_.planar_write(static_cast<std::uint16_t>(row_offset + c), strip[at]);
       }
     }
   }

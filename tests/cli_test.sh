@@ -42,13 +42,17 @@ expect 2 'unchained: ' -- --no-such-option
 
 # Runs.
 expect 0 '^$' -- --headless --keys 0:+esc,0:-esc,0:+esc,0:-esc
+[[ $("$bin" --headless --keys 0:+esc,0:-esc,0:+esc,0:-esc | head -c 15) == 'la00003 ip00167' ]] ||
+  { echo "FAIL: the report of a show ended at once"; failures=$((failures + 1)); }
 expect 3 'stopped after 5 display frames' -- --headless --frames 5
 expect 0 '^$' -- --headless --adapter ega
-expect 0 'frame 900 never came.*b.png not written' -- --headless --keys 0:-esc --shot 1:"$work/a.png" --shot 900:"$work/b.png"
+expect 0 'frame 900 never came.*b.png not written' -- --headless --keys 0:-esc,0:-esc --shot 1:"$work/a.png" --shot 900:"$work/b.png"
 [[ -s "$work/a.png" && ! -e "$work/b.png" ]] || { echo "FAIL: shots"; failures=$((failures + 1)); }
-expect 0 '^$' -- --headless --keys 0:-esc --record "$work/rec"
-[[ -s "$work/rec/frame-000000.png" && -s "$work/rec/frame-000002.png" && ! -e "$work/rec/frame-000003.png" ]] ||
-  { echo "FAIL: recording: $(ls "$work/rec" 2>&1)"; failures=$((failures + 1)); }
+expect 0 "^$" -- --headless --keys 0:-esc,0:-esc --record "$work/rec"
+recorded=$(ls "$work/rec" | wc -l)
+last=$(printf 'frame-%06d.png' $((recorded - 1)))
+[[ $recorded -ge 3 && -s "$work/rec/frame-000000.png" && -s "$work/rec/$last" ]] ||
+  { echo "FAIL: recording: $(ls "$work/rec" 2>&1 | head)"; failures=$((failures + 1)); }
 
 out=$("$bin" --headless --adapter ega | od -An -c | tr -s ' ')
 [[ "$out" == *'\n \r \r S O R R Y !'* ]] || { echo "FAIL: no-VGA message bytes: $out"; failures=$((failures + 1)); }

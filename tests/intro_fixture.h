@@ -22,14 +22,14 @@ struct KeyAt {
 class ScriptedSink final : public platform::FrameSink {
  public:
   std::vector<KeyAt> keys;
-  std::function<void(const platform::DisplayFrame&)> watch;
+  std::function<void(const platform::DisplayFrame&, platform::KeyboardLine&)> watch;
   std::uint64_t frames = 0;
 
   void on_display_frame(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard) override {
     frames = frame.number() + 1;
     for (const KeyAt& key : keys)
       if (key.frame == frame.number()) keyboard.send(key.byte);
-    if (watch) watch(frame);
+    if (watch) watch(frame, keyboard);
     if (frame.number() > 100000) throw platform::HostStop{99};  // a runaway test ends
   }
 };
@@ -41,6 +41,21 @@ struct IntroRun {
     platform::start_dos_session(machine, platform::default_dos_screen());
     machine.set_frame_sink(&sink);
     intro = std::make_unique<Intro>(machine, image);
+  }
+
+  // The Escape release that ends the loader screen's wait.
+  void release_loader() { sink.keys.push_back({0, 0x81}); }
+
+  // Sends a byte at the retrace after the show's `calls`-th draw_frame
+  // (0: the retrace the first call waits for).
+  void send_in_show(std::uint16_t calls, std::uint8_t byte) {
+    sink.watch = [this, calls, byte, sent = false](const platform::DisplayFrame&, platform::KeyboardLine& line) mutable {
+      const bool in_show = machine.read_low(0x449) == 0x13;
+      if (!sent && in_show && intro->state.ScrollPosition == calls) {
+        line.send(byte);
+        sent = true;
+      }
+    };
   }
 
   int run() {

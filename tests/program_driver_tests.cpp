@@ -41,52 +41,60 @@ TEST(NoVgaExit, PrintsTheMessageAndLeavesTheMachineAsItWas) {
   EXPECT_EQ(run.sink.frames, 0u) << "ends before the first retrace";
 }
 
+// The show's frames are counted by ScrollPosition: one per draw_frame call,
+// in the show and in the exit path alike.
 TEST(ShowLoop, EscapeReleaseEndsTheShowWithLevelPlusOneExitFrames) {
   struct Case {
-    std::uint64_t release_frame;
-    std::uint64_t level_reached;
+    std::uint16_t release_after;  // draw_frame calls done when the release comes
+    unsigned level_reached;
   };
   for (const Case c : {Case{0, 1}, Case{5, 6}, Case{61, 62}, Case{62, 63}, Case{150, 63}}) {
     IntroRun run;
-    run.sink.keys = {{c.release_frame, 0x01}, {c.release_frame, 0x81}};
-    std::vector<int> levels;
-    run.sink.watch = [&](const platform::DisplayFrame&) { levels.push_back(run.intro->state.FadeLevel); };
+    run.release_loader();
+    run.send_in_show(c.release_after, 0x81);
     ASSERT_EQ(run.run(), 0);
-    const std::uint64_t show_frames = c.release_frame + 1;
-    const std::uint64_t exit_frames = c.level_reached + 1;
-    // Each call waits for one retrace, the first for retrace 0.
-    EXPECT_EQ(run.sink.frames, show_frames + exit_frames) << "release at " << c.release_frame;
+    const unsigned show_frames = c.release_after + 1u;
+    const unsigned exit_frames = c.level_reached + 1u;
+    EXPECT_EQ(run.intro->state.ScrollPosition, show_frames + exit_frames) << "release after " << c.release_after;
     EXPECT_EQ(run.intro->state.FadeLevel, 0);
-    EXPECT_EQ(*std::max_element(levels.begin(), levels.end()), static_cast<int>(c.level_reached));
   }
 }
 
-// The level seen at retrace k is the one left by the draw_frame call that
-// waited for retrace k - 1.
-TEST(ShowLoop, FadeRisesOnePerFrameAndHoldsAtFull) {
+TEST(ShowLoop, FadeRisesOnePerFrameHoldsAtFullAndFallsToZero) {
   IntroRun run;
-  run.sink.keys = {{100, 0x81}};
-  std::map<std::uint64_t, int> levels;
-  run.sink.watch = [&](const platform::DisplayFrame& frame) { levels[frame.number()] = run.intro->state.FadeLevel; };
+  run.release_loader();
+  std::map<unsigned, int> levels;  // by draw_frame calls done
+  bool released = false;
+  run.sink.watch = [&](const platform::DisplayFrame&, platform::KeyboardLine& line) {
+    if (run.machine.read_low(0x449) != 0x13) return;
+    const unsigned calls = run.intro->state.ScrollPosition;
+    levels[calls] = run.intro->state.FadeLevel;
+    if (calls == 100 && !released) {
+      line.send(0x81);
+      released = true;
+    }
+  };
   ASSERT_EQ(run.run(), 0);
-  for (std::uint64_t frame = 1; frame <= 63; ++frame) EXPECT_EQ(levels[frame], static_cast<int>(frame));
-  for (std::uint64_t frame = 64; frame <= 101; ++frame) EXPECT_EQ(levels[frame], 63);
-  // The exit path counts down to 0 and stops there.
-  for (std::uint64_t k = 0; k <= 62; ++k) EXPECT_EQ(levels[102 + k], static_cast<int>(62 - k));
-  EXPECT_EQ(levels.size(), 165u);
+  for (unsigned call = 0; call <= 63; ++call) EXPECT_EQ(levels[call], static_cast<int>(call));
+  for (unsigned call = 64; call <= 101; ++call) EXPECT_EQ(levels[call], 63);
+  for (unsigned k = 0; k <= 62; ++k) EXPECT_EQ(levels[102 + k], static_cast<int>(62 - k));
+  EXPECT_EQ(run.intro->state.ScrollPosition, 165) << "101 show frames and 64 exit frames";
 }
 
-TEST(ShowLoop, EscapeReleasedBeforeTheShowEndsItAfterItsFirstFrame) {
-  // The release reaches the installed handler before the first frame.
+TEST(ShowLoop, EscapeReleasedTwiceAtTheStartEndsTheShowAfterItsFirstFrame) {
+  // The loader takes the first release; the second reaches the installed
+  // handler during the squash and ends the show after its first frame.
   IntroRun run;
   run.sink.keys = {{0, 0x01}, {0, 0x81}, {0, 0x01}, {0, 0x81}};
   EXPECT_EQ(run.run(), 0);
-  EXPECT_EQ(run.sink.frames, 3u) << "one show frame and two exit frames";
+  EXPECT_EQ(run.intro->state.ScrollPosition, 3) << "one show frame and two exit frames";
+  EXPECT_EQ(run.console.substr(0, 7), "la00003");
 }
 
 TEST(Finish, SetsTextModeAndPrintsTheReportWithTheHandlerRestored) {
   IntroRun run;
-  run.sink.keys = {{3, 0x81}};
+  run.release_loader();
+  run.send_in_show(3, 0x81);
   ASSERT_EQ(run.run(), 0);
   EXPECT_EQ(run.machine.read_low(platform::bda::kVideoMode), 0x03);
   EXPECT_EQ(run.machine.vga().crtc[0x09], 0x4F);
@@ -102,6 +110,7 @@ TEST(IntegrityFailure, ADamagedCopySkipsTheShowAndPrintsTheFailureText) {
   auto damaged = std::make_unique<IntroContent>(built_in_content());
   damaged->BarPositionTable[200] ^= 0x01;
   IntroRun run(platform::AdapterKind::vga, *damaged);
+  run.release_loader();
   EXPECT_EQ(run.run(), 0);
   const std::string expected(content::IntegrityFailureText.begin(), content::IntegrityFailureText.end() - 1);
   EXPECT_EQ(run.console, expected);

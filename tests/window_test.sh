@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" "$bin" --keys 2:-esc --shot 1:"$work/w.png" >"$work/out" 2>"$work/err"
+timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" "$bin" --keys 2:-esc,2:-esc --shot 1:"$work/w.png" >"$work/out" 2>"$work/err"
 code=$?
 [[ $code -eq 0 && -s "$work/w.png" ]] || { echo "FAIL: window run: exit $code, $(cat "$work/err")"; failures=$((failures + 1)); }
 grep -q 'ip00167' "$work/out" || { echo "FAIL: no report"; failures=$((failures + 1)); }

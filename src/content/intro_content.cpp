@@ -2,6 +2,7 @@
 
 #include "content/built_in_art.h"
 #include "content/crc32.h"
+#include "content/loader_screen_image.h"
 #include "content/messages.h"
 #include "content/show_tables.h"
 
@@ -20,6 +21,7 @@ constexpr std::uint32_t checksum_of(const IntroContent& c) {
   crc.add(c.BarProfiles);
   crc.add(c.BarPositionTable);
   crc.add(c.RippleTable);
+  crc.add(c.LoaderScreenImage);
   crc.add(c.NoVgaMessage);
   crc.add(c.ReportTemplate);
   crc.add(c.IntegrityFailureText);
@@ -29,7 +31,8 @@ constexpr std::uint32_t checksum_of(const IntroContent& c) {
 constexpr IntroContent kBuiltIn = {
     content::Picture,        content::FontSheet,       content::GlyphOrder,     content::MainScrollText,
     content::MembersScrollText, content::SourcePalette, content::BarProfiles,   content::BarPositionTable,
-    content::RippleTable,    content::NoVgaMessage,    content::ReportTemplate, content::IntegrityFailureText,
+    content::RippleTable,    content::LoaderScreenImage, content::NoVgaMessage, content::ReportTemplate,
+    content::IntegrityFailureText,
 };
 
 // Fixed when the program is built; the check at run time recomputes it

@@ -20,6 +20,7 @@ struct IntroContent {
   std::array<std::uint8_t, 165> BarProfiles;
   std::array<std::uint8_t, 256> BarPositionTable;
   std::array<std::uint8_t, 64> RippleTable;
+  std::array<std::uint8_t, 800> LoaderScreenImage;  // 10 rows of 80 characters, code page 437
   std::array<std::uint8_t, 59> NoVgaMessage;
   std::array<std::uint8_t, 234> ReportTemplate;  // its fields are written in place at exit
   std::array<std::uint8_t, 46> IntegrityFailureText;

@@ -6,7 +6,7 @@ Intro::Intro(platform::SoftwarePc& machine, const IntroContent& image)
     : content(image),
       pc(machine),
       report(pc, state, content),
-      loader(pc, state),
+      loader(pc, state, content),
       keyboard(pc, state),
       squash(pc),
       scene(pc, state, content),

@@ -1,8 +1,88 @@
 #include "loader/loader_screen.h"
 
+#include <algorithm>
+
+#include "input/key_state_table.h"
+
 namespace unchained {
 
-// The morph and the key wait arrive with the loader image.
-void LoaderScreen::show_loader_screen() {}
+namespace {
+constexpr std::size_t kRowBytes = 160;
+constexpr std::uint16_t kTextWindowBytes = 0x8000;  // what B800h holds
+}  // namespace
+
+bool LoaderScreen::mode_is_accepted(std::uint8_t columns, std::uint8_t mode) {
+  return columns == 80 && (mode <= 3 || (mode >= 8 && mode <= 18));
+}
+
+std::uint8_t LoaderScreen::start_row(std::uint8_t rows) {
+  // A screen of fewer rows than the image would wrap the 8-bit subtraction
+  // far below the screen; such a screen gets the image from its top row.
+  if (rows < kImageRows) return 0;
+  return static_cast<std::uint8_t>(static_cast<std::uint8_t>(rows - kImageRows) / 2);
+}
+
+void LoaderScreen::build_target(std::uint8_t rows, std::uint16_t regen) {
+  std::fill_n(TextTargetBuffer.begin(), std::min<std::size_t>(regen, kTargetBytes), std::uint8_t{0});
+  std::size_t at = kRowBytes * start_row(rows);
+  // Image bytes that would fall past the buffer (a screen of very many rows)
+  // are left out rather than written beyond it.
+  for (const std::uint8_t character : content_.LoaderScreenImage) {
+    if (at + 1 >= kTargetBytes) break;
+    TextTargetBuffer[at++] = character;
+    TextTargetBuffer[at++] = kImageAttribute;
+  }
+}
+
+unsigned LoaderScreen::morph(std::uint16_t regen) {
+  // Bytes past the buffer morph toward 0, as a larger buffer would have
+  // them; the pass count is bounded for memory that does not read back.
+  const std::uint16_t length = std::min(regen, kTextWindowBytes);
+  unsigned passes = 0;
+  bool changed = true;
+  while (changed && passes < kMaxMorphPasses) {
+    changed = false;
+    ++passes;
+    for (std::uint16_t offset = 0; offset < length; ++offset) {
+      const std::uint8_t s = pc_.text_memory_read(offset);
+      const std::uint8_t t = target_byte(offset);
+      if (s == t) continue;
+      pc_.text_memory_write(offset, s < t ? static_cast<std::uint8_t>(s + 1) : static_cast<std::uint8_t>(s - 1));
+      changed = true;
+    }
+  }
+  return passes;
+}
+
+void LoaderScreen::select_members_text() {
+  state_.scroll_text = content_.MembersScrollText;
+  state_.text_pointer = 0;
+  state_.text_restart = 0;
+}
+
+void LoaderScreen::wait_for_escape_release() {
+  bool modifier_held = false;
+  for (;;) {
+    const std::uint8_t b = pc_.read_port(platform::port::kKeyboardData);
+    if (b == scan::kEscapeRelease) return;
+    if (b == kChordModifier) {
+      modifier_held = true;
+    } else if (b == (kChordModifier | scan::kBreakBit)) {
+      modifier_held = false;
+    } else if (b == kChordLetter && modifier_held) {
+      select_members_text();
+    }
+  }
+}
+
+void LoaderScreen::show_loader_screen() {
+  const platform::ModeInfo mode = pc_.vga_get_mode();
+  if (!mode_is_accepted(mode.columns, mode.mode)) return;
+  const auto rows = static_cast<std::uint8_t>(pc_.bios_text_rows() + 1);
+  const std::uint16_t regen = pc_.bios_regen_bytes();
+  build_target(rows, regen);
+  morph(regen);
+  wait_for_escape_release();
+}
 
 }  // namespace unchained

@@ -13,7 +13,7 @@ class TextSquash {
   void squash_text_screen();
 
  private:
-  [[maybe_unused]] platform::Platform& pc_;
+  platform::Platform& pc_;
 };
 
 }  // namespace unchained

@@ -1,0 +1,166 @@
+#include "platform/text_display.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/cp437_font.h"
+
+namespace unchained::platform {
+
+namespace {
+
+constexpr std::uint8_t kSeqClockingMode = 0x01;
+constexpr std::uint8_t kCrtcPresetRowScan = 0x08;
+constexpr std::uint8_t kCrtcMaxScanLine = 0x09;
+constexpr std::uint8_t kCrtcCursorStart = 0x0A;
+constexpr std::uint8_t kCrtcCursorEnd = 0x0B;
+constexpr std::uint8_t kCrtcCursorHigh = 0x0E;
+constexpr std::uint8_t kCrtcCursorLow = 0x0F;
+constexpr std::uint8_t kCrtcOffset = 0x13;
+constexpr std::uint8_t kCrtcUnderline = 0x14;
+constexpr std::uint8_t kCrtcModeControl = 0x17;
+constexpr std::uint8_t kAcModeControl = 0x10;
+constexpr std::uint8_t kAcColorPlaneEnable = 0x12;
+constexpr std::uint8_t kAcColorSelect = 0x14;
+
+constexpr unsigned kColumns = 80;
+constexpr unsigned kFontLines = 16;
+
+// Blinking is clocked by the vertical retrace: the cursor toggles every 8
+// frames, blinking characters every 16.
+constexpr std::uint64_t kCursorBlinkBit = 8;
+constexpr std::uint64_t kCharacterBlinkBit = 16;
+
+// For each glyph row byte, eight all-ones or all-zero words, one per dot,
+// so a row of a cell is drawn as bg ^ ((fg ^ bg) & mask) without branches.
+using DotMasks = std::array<std::array<std::uint32_t, 8>, 256>;
+constexpr DotMasks make_dot_masks() {
+  DotMasks masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (unsigned dot = 0; dot < 8; ++dot) masks[bits][dot] = ((bits >> (7 - dot)) & 1u) ? 0xFFFFFFFFu : 0u;
+  }
+  return masks;
+}
+constexpr DotMasks kDotMasks = make_dot_masks();
+
+// The CRTC's memory address counter turned into a plane offset, by the
+// addressing mode of registers 14h and 17h (as for graphics frames).
+std::uint32_t plane_address(const VgaAdapter& vga, std::uint32_t counter) {
+  if (vga.crtc[kCrtcUnderline] & 0x40) return ((counter << 2) | ((counter >> 14) & 3)) & 0xFFFF;
+  if (vga.crtc[kCrtcModeControl] & 0x40) return counter & 0xFFFF;
+  const unsigned wrap_bit = (vga.crtc[kCrtcModeControl] & 0x20) ? 15 : 13;
+  return ((counter << 1) | ((counter >> wrap_bit) & 1)) & 0xFFFF;
+}
+
+// The 16 text colours: a 4-bit attribute index through the colour plane
+// enable, the palette registers, the colour select and the DAC.
+std::array<std::uint32_t, 16> text_colours(const VgaAdapter& vga) {
+  std::array<std::uint32_t, 16> colours{};
+  const std::uint8_t mode = vga.attribute[kAcModeControl];
+  const std::uint8_t select = vga.attribute[kAcColorSelect];
+  for (unsigned i = 0; i < 16; ++i) {
+    const std::uint8_t palette = vga.attribute[i & vga.attribute[kAcColorPlaneEnable] & 0x0Fu];
+    unsigned index = palette & 0x3Fu;
+    if (mode & 0x80) index = ((select & 0x03u) << 4) | (palette & 0x0Fu);
+    index |= (select & 0x0Cu) << 4;
+    const unsigned entry = (index & vga.pel_mask) * 3u;
+    colours[i] = RgbImage::rgb(widen_dac(vga.dac[entry]), widen_dac(vga.dac[entry + 1]), widen_dac(vga.dac[entry + 2]));
+  }
+  return colours;
+}
+
+// What one character row shows in each of its cells.
+struct Cell {
+  unsigned glyph;  // index of the glyph's first row in the font
+  std::uint32_t fg;
+  std::uint32_t bg;
+  bool repeat_eighth;  // line graphics: the ninth dot copies the eighth
+};
+
+}  // namespace
+
+void render_text_frame(const VgaAdapter& vga, std::uint64_t frame_number, RgbImage& out) {
+  out.width = kTextWidth;
+  out.height = kTextHeight;
+  out.pixels.resize(static_cast<std::size_t>(kTextWidth) * kTextHeight);
+
+  const std::array<std::uint32_t, 16> colours = text_colours(vga);
+  const bool nine_dots = !(vga.sequencer[kSeqClockingMode] & 0x01);
+  const unsigned cell_width = nine_dots ? 9 : 8;
+  const bool line_graphics = vga.attribute[kAcModeControl] & 0x04;
+  const bool blink_enabled = vga.attribute[kAcModeControl] & 0x08;
+  const bool blinked_off = blink_enabled && (frame_number & kCharacterBlinkBit);
+  const unsigned max_scan_line = vga.crtc[kCrtcMaxScanLine] & 0x1Fu;
+  // Scan doubling clocks the row scan counter every other line.
+  const unsigned repeats = (vga.crtc[kCrtcMaxScanLine] & 0x80) ? 2 : 1;
+  const std::uint32_t row_advance = 2u * vga.crtc[kCrtcOffset];
+
+  const unsigned cursor_start = vga.crtc[kCrtcCursorStart] & 0x1Fu;
+  const unsigned cursor_end = vga.crtc[kCrtcCursorEnd] & 0x1Fu;
+  const bool cursor_shown = !(vga.crtc[kCrtcCursorStart] & 0x20) && !(frame_number & kCursorBlinkBit);
+  const std::uint32_t cursor_address = (std::uint32_t{vga.crtc[kCrtcCursorHigh]} << 8) | vga.crtc[kCrtcCursorLow];
+
+  std::array<Cell, kColumns> cells{};
+  std::uint32_t* const pixels = out.pixels.data();
+  std::uint32_t row_counter = vga.latched_display_start();
+  unsigned scan = vga.crtc[kCrtcPresetRowScan] & 0x1Fu;
+  unsigned y = 0;
+  while (y < static_cast<unsigned>(kTextHeight)) {
+    int cursor_column = -1;
+    std::uint32_t cursor_colour = 0;
+    for (unsigned column = 0; column < kColumns; ++column) {
+      const std::uint32_t counter = (row_counter + column) & 0xFFFF;
+      const auto& bytes = vga.memory[plane_address(vga, counter)];
+      const std::uint8_t character = bytes[0];
+      const std::uint8_t attribute = bytes[1];
+      Cell& cell = cells[column];
+      cell.glyph = kFontLines * character;
+      cell.bg = colours[blink_enabled ? (attribute >> 4) & 0x07u : attribute >> 4];
+      cell.fg = (blinked_off && (attribute & 0x80)) ? cell.bg : colours[attribute & 0x0Fu];
+      cell.repeat_eighth = line_graphics && character >= 0xC0 && character <= 0xDF;
+      // The cursor takes the foreground of its cell even while a blinking
+      // character is off: it is mixed in after the blink gate.
+      if (cursor_shown && counter == cursor_address) {
+        cursor_column = static_cast<int>(column);
+        cursor_colour = colours[attribute & 0x0Fu];
+      }
+    }
+
+    for (bool row_done = false; !row_done && y < static_cast<unsigned>(kTextHeight);) {
+      for (unsigned r = 0; r < repeats && y < static_cast<unsigned>(kTextHeight); ++r, ++y) {
+        std::uint32_t* dst = pixels + static_cast<std::size_t>(y) * kTextWidth;
+        if (scan >= kFontLines) {
+          // Below the font's 16 lines the glyphs are blank.
+          for (const Cell& cell : cells) {
+            std::fill_n(dst, cell_width, cell.bg);
+            dst += cell_width;
+          }
+        } else {
+          for (const Cell& cell : cells) {
+            const std::uint8_t bits = kCp437Font[cell.glyph + scan];
+            const std::uint32_t diff = cell.fg ^ cell.bg;
+            const auto& mask = kDotMasks[bits];
+            for (unsigned dot = 0; dot < 8; ++dot) dst[dot] = cell.bg ^ (diff & mask[dot]);
+            if (nine_dots) dst[8] = (cell.repeat_eighth && (bits & 1u)) ? cell.fg : cell.bg;
+            dst += cell_width;
+          }
+        }
+        // 8-dot cells leave the last 80 dots of the 720 blank.
+        if (!nine_dots) std::fill_n(dst, kTextWidth - kColumns * 8, 0u);
+        // A start line below the end line shows no cursor, as on a VGA
+        // (an EGA would wrap it round the cell).
+        if (cursor_column >= 0 && scan >= cursor_start && scan <= cursor_end) {
+          std::fill_n(pixels + static_cast<std::size_t>(y) * kTextWidth + cursor_column * cell_width, cell_width,
+                      cursor_colour);
+        }
+      }
+      // The row scan counter is 5 bits wide and ends the row only on an
+      // exact match, so a preset beyond the maximum wraps through 31.
+      row_done = scan == max_scan_line;
+      scan = row_done ? 0 : (scan + 1) & 0x1Fu;
+    }
+    row_counter += row_advance;
+  }
+}
+
+}  // namespace unchained::platform

@@ -1,0 +1,441 @@
+// The VGA text display: glyphs from the compiled-in code page 437 font, the
+// ninth dot column, the attribute colours and blinking, the cursor, and the
+// cell height walking text memory row after row over all 400 lines.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/cp437_font.h"
+#include "platform/software_pc.h"
+#include "platform/text_display.h"
+#include "platform/video_bios.h"
+
+namespace unchained::platform {
+namespace {
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+// The 16 text colours of mode 3, written out by hand from the EGA palette
+// the BIOS loads (0xAA for two thirds of a gun, 0x55 for one third).
+constexpr std::array<Rgb, 16> kTextColours = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+constexpr Rgb kBlack = kTextColours[0];
+
+constexpr int kCellWidth = 9;
+constexpr int kCellHeight = 16;
+
+Rgb pixel(const RgbImage& image, int x, int y) {
+  const auto v = image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)];
+  return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+}
+
+// Compares every pixel with `expected` and names the first that differs.
+::testing::AssertionResult shows(const RgbImage& image, const std::function<Rgb(int, int)>& expected) {
+  if (image.width != kTextWidth || image.height != kTextHeight) {
+    return ::testing::AssertionFailure() << "image is " << image.width << "x" << image.height;
+  }
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const Rgb want = expected(x, y);
+      const Rgb got = pixel(image, x, y);
+      if (got != want) {
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int{got[0]} << ","
+                                             << int{got[1]} << "," << int{got[2]} << ", expected " << int{want[0]}
+                                             << "," << int{want[1]} << "," << int{want[2]};
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+bool font_dot(std::uint8_t character, unsigned line, unsigned dot) {
+  return (kCp437Font[16u * character + line] >> (7 - dot)) & 1u;
+}
+
+// A fresh PC in mode 3, programmed through its ports as a program would.
+// The cursor is switched off unless a test is about it.
+class TextDisplayTest : public ::testing::Test {
+ protected:
+  TextDisplayTest() {
+    bios_set_mode(pc_, 0x03);
+    set_crtc(0x0A, 0x2D);
+  }
+
+  void put(unsigned row, unsigned column, std::uint8_t character, std::uint8_t attribute) {
+    const auto offset = static_cast<std::uint16_t>((row * 80 + column) * 2);
+    pc_.write_text(offset, character);
+    pc_.write_text(static_cast<std::uint16_t>(offset + 1), attribute);
+  }
+  void set_crtc(std::uint8_t index, std::uint8_t value) {
+    pc_.out(vga_port::kCrtcIndex, index);
+    pc_.out(vga_port::kCrtcData, value);
+  }
+  void set_sequencer(std::uint8_t index, std::uint8_t value) {
+    pc_.out(vga_port::kSequencerIndex, index);
+    pc_.out(vga_port::kSequencerData, value);
+  }
+  // As a program does it: index with the palette address source off, the
+  // value, then the source back on so the screen shows again.
+  void set_attribute_controller(std::uint8_t index, std::uint8_t value) {
+    pc_.in(vga_port::kInputStatus1);  // the flip-flop to "index"
+    pc_.out(vga_port::kAttributeIndexData, index);
+    pc_.out(vga_port::kAttributeIndexData, value);
+    pc_.out(vga_port::kAttributeIndexData, 0x20);
+  }
+  std::uint8_t attribute_controller(std::uint8_t index) { return pc_.vga().attribute[index]; }
+  void place_cursor(unsigned row, unsigned column, std::uint8_t start, std::uint8_t end) {
+    const auto location = static_cast<std::uint16_t>(row * 80 + column);
+    set_crtc(0x0E, static_cast<std::uint8_t>(location >> 8));
+    set_crtc(0x0F, static_cast<std::uint8_t>(location));
+    set_crtc(0x0A, start);
+    set_crtc(0x0B, end);
+  }
+  const RgbImage& render(std::uint64_t frame) {
+    render_text_frame(pc_.vga(), frame, image_);
+    return image_;
+  }
+
+  SoftwarePc pc_;
+  RgbImage image_;
+};
+
+// ---------------------------------------------------------------- the font
+
+TEST(Cp437FontTest, LettersAndBoxCharactersHaveTheirShapes) {
+  // 'A', checked by eye: an apex over two legs joined by a bar.
+  constexpr std::array<std::uint8_t, 16> kA = {0x00, 0x00, 0x00, 0x00, 0x18, 0x24, 0x24, 0x42,
+                                               0x42, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x00, 0x00};
+  for (unsigned r = 0; r < 16; ++r) EXPECT_EQ(kCp437Font[16 * 0x41 + r], kA[r]) << "row " << r;
+
+  // B3h: one dot column lit on every line, a vertical line through the cell.
+  const std::uint8_t vertical = kCp437Font[16 * 0xB3];
+  EXPECT_EQ(vertical & (vertical - 1), 0) << "one dot wide";
+  EXPECT_NE(vertical, 0);
+  for (unsigned r = 0; r < 16; ++r) EXPECT_EQ(kCp437Font[16 * 0xB3 + r], vertical) << "B3h row " << r;
+
+  // C4h: a single full line of 8 dots, nothing else.
+  unsigned full_lines = 0;
+  for (unsigned r = 0; r < 16; ++r) {
+    const std::uint8_t bits = kCp437Font[16 * 0xC4 + r];
+    EXPECT_TRUE(bits == 0x00 || bits == 0xFF) << "C4h row " << r;
+    full_lines += bits == 0xFF;
+  }
+  EXPECT_EQ(full_lines, 1u);
+
+  // DAh: C4h's line from B3h's column to the right edge, and B3h's column
+  // below it, so the corner meets both neighbours.
+  unsigned bar = 16;
+  for (unsigned r = 0; r < 16; ++r)
+    if (kCp437Font[16 * 0xC4 + r] == 0xFF) bar = r;
+  const auto to_right_edge = static_cast<std::uint8_t>((vertical << 1) - 1);
+  for (unsigned r = 0; r < 16; ++r) {
+    const std::uint8_t want = r < bar ? 0x00 : r == bar ? to_right_edge : vertical;
+    EXPECT_EQ(kCp437Font[16 * 0xDA + r], want) << "DAh row " << r;
+  }
+
+  // The blocks and shades: DBh full, DCh lower half, DFh upper half, and
+  // B0h-B2h a quarter, half and three quarters of the dots, on every line.
+  for (unsigned r = 0; r < 16; ++r) {
+    EXPECT_EQ(kCp437Font[16 * 0xDB + r], 0xFF);
+    EXPECT_EQ(kCp437Font[16 * 0xDC + r], r < 8 ? 0x00 : 0xFF);
+    EXPECT_EQ(kCp437Font[16 * 0xDF + r], r < 8 ? 0xFF : 0x00);
+  }
+  const std::array<std::pair<std::uint8_t, int>, 3> kShades = {{{0xB0, 32}, {0xB1, 64}, {0xB2, 96}}};
+  for (const auto& [character, lit] : kShades) {
+    int count = 0;
+    for (unsigned r = 0; r < 16; ++r) {
+      EXPECT_NE(kCp437Font[16u * character + r], 0) << int{character} << " row " << r;
+      for (unsigned d = 0; d < 8; ++d) count += font_dot(character, r, d);
+    }
+    EXPECT_EQ(count, lit) << int{character};
+  }
+
+  // 01h: a face, symmetric left to right, its filled twin 02h darker.
+  int smiley = 0;
+  int filled = 0;
+  for (unsigned r = 0; r < 16; ++r) {
+    for (unsigned d = 0; d < 8; ++d) {
+      EXPECT_EQ(font_dot(0x01, r, d), font_dot(0x01, r, 7 - d)) << "01h row " << r;
+      smiley += font_dot(0x01, r, d);
+      filled += font_dot(0x02, r, d);
+    }
+  }
+  EXPECT_GT(smiley, 20);
+  EXPECT_GT(filled, smiley);
+
+  // The blank cells.
+  for (const unsigned blank : {0x00u, 0x20u, 0xFFu})
+    for (unsigned r = 0; r < 16; ++r) EXPECT_EQ(kCp437Font[16u * blank + r], 0) << blank;
+}
+
+TEST(Cp437FontTest, TheCodePageMapsToItsUnicodeCharacters) {
+  const std::array<std::pair<std::uint8_t, char32_t>, 14> kSpots = {{
+      {0x00, 0x0000}, {0x01, 0x263A}, {0x03, 0x2665}, {0x41, 0x0041}, {0x7F, 0x2302},
+      {0x80, 0x00C7}, {0xB0, 0x2591}, {0xB3, 0x2502}, {0xC4, 0x2500}, {0xC9, 0x2554},
+      {0xDA, 0x250C}, {0xDB, 0x2588}, {0xE1, 0x00DF}, {0xFF, 0x00A0},
+  }};
+  for (const auto& [byte, code_point] : kSpots) {
+    EXPECT_EQ(static_cast<std::uint32_t>(kCp437ToUnicode[byte]), static_cast<std::uint32_t>(code_point))
+        << "byte " << int{byte};
+  }
+}
+
+// ---------------------------------------------------------------- glyphs and cells
+
+TEST_F(TextDisplayTest, AGlyphIsDrawnFromTheFontInItsNineByCellHeightCell) {
+  put(3, 10, 'A', 0x07);
+  const RgbImage& image = render(0);
+  EXPECT_TRUE(shows(image, [](int x, int y) {
+    if (x / kCellWidth != 10 || y / kCellHeight != 3) return kBlack;
+    const auto dot = static_cast<unsigned>(x % kCellWidth);
+    const auto line = static_cast<unsigned>(y % kCellHeight);
+    return dot < 8 && font_dot('A', line, dot) ? kTextColours[7] : kBlack;
+  }));
+  // The bar of the 'A' on line 9, dots 1-6 of the cell.
+  EXPECT_EQ(pixel(image, 90, 57), kBlack);
+  for (int x = 91; x <= 96; ++x) EXPECT_EQ(pixel(image, x, 57), kTextColours[7]) << x;
+  EXPECT_EQ(pixel(image, 97, 57), kBlack);
+}
+
+struct NinthColumnCase {
+  std::uint8_t character;
+  bool line_graphics;  // attribute controller 10h bit 2
+  bool repeats;
+};
+
+TEST_F(TextDisplayTest, TheNinthDotRepeatsTheEighthOnlyForLineGraphicsC0ToDF) {
+  const std::array<NinthColumnCase, 12> kCases = {{
+      {0xC4, true, true},    // ─
+      {0xC0, true, true},    // └
+      {0xDB, true, true},    // █
+      {0xDF, true, true},    // ▀
+      {0xD9, true, true},    // ┘: in range, but its eighth dot is never lit
+      {0x41, true, false},   // A
+      {0xB2, true, false},   // ▓: its eighth dot lit, yet not in range
+      {0x08, true, false},   // ◘: lit on every line
+      {0xBF, true, false},   // ┐
+      {0xFE, true, false},   // ■: lit, past the range
+      {0xC4, false, false},  // line graphics off: background
+      {0xDB, false, false},
+  }};
+  const std::uint8_t mode_control = attribute_controller(0x10);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "character " << std::hex << int{c.character} << " line graphics "
+                                      << c.line_graphics);
+    set_attribute_controller(0x10, static_cast<std::uint8_t>(c.line_graphics ? mode_control | 0x04 : mode_control & ~0x04));
+    put(5, 20, c.character, 0x1E);  // yellow on blue
+    const RgbImage& image = render(0);
+    for (unsigned line = 0; line < 16; ++line) {
+      const int y = 5 * kCellHeight + static_cast<int>(line);
+      for (unsigned dot = 0; dot < 8; ++dot) {
+        const Rgb want = font_dot(c.character, line, dot) ? kTextColours[14] : kTextColours[1];
+        EXPECT_EQ(pixel(image, 20 * kCellWidth + static_cast<int>(dot), y), want) << "line " << line << " dot " << dot;
+      }
+      const bool lit = c.repeats && font_dot(c.character, line, 7);
+      EXPECT_EQ(pixel(image, 20 * kCellWidth + 8, y), lit ? kTextColours[14] : kTextColours[1]) << "line " << line;
+    }
+  }
+  // The horizontal line runs on unbroken from cell to cell, the letters do not.
+  set_attribute_controller(0x10, mode_control);
+  put(5, 20, 0xC4, 0x07);
+  put(5, 21, 0xC4, 0x07);
+  unsigned bar = 0;
+  for (unsigned r = 0; r < 16; ++r)
+    if (kCp437Font[16 * 0xC4 + r] == 0xFF) bar = r;
+  const RgbImage& image = render(0);
+  for (int x = 20 * kCellWidth; x < 22 * kCellWidth; ++x) {
+    EXPECT_EQ(pixel(image, x, 5 * kCellHeight + static_cast<int>(bar)), kTextColours[7]) << x;
+  }
+}
+
+TEST_F(TextDisplayTest, EightDotCellsPackEightyColumnsIntoTheFirst640Dots) {
+  for (unsigned c = 0; c < 80; ++c) put(0, c, 0xDB, 0x0F);
+  render(0);  // nine-dot cells first, so the last 80 dots had white in them
+  set_sequencer(0x01, static_cast<std::uint8_t>(pc_.vga().sequencer[0x01] | 0x01));
+  EXPECT_TRUE(shows(render(0), [](int x, int y) { return y < kCellHeight && x < 640 ? kTextColours[15] : kBlack; }));
+}
+
+// ---------------------------------------------------------------- colours and blinking
+
+struct ColourCase {
+  bool blink_enabled;  // attribute controller 10h bit 3
+  std::uint64_t frame;
+  bool characters_off;  // blinking characters show their background
+};
+
+TEST_F(TextDisplayTest, EveryAttributeShowsItsColoursAndBlinksBitSevenEvery32Frames) {
+  // Each of the 256 attributes on a lower half block: the upper half shows
+  // the background, the lower half (ninth dot included) the foreground.
+  for (unsigned a = 0; a < 256; ++a) put(a / 80, a % 80, 0xDC, static_cast<std::uint8_t>(a));
+  const std::array<ColourCase, 9> kCases = {{
+      {true, 0, false},
+      {true, 15, false},
+      {true, 16, true},
+      {true, 31, true},
+      {true, 32, false},
+      {true, 1000 * 32 + 17, true},
+      {false, 0, false},
+      {false, 16, false},
+      {false, 31, false},
+  }};
+  const std::uint8_t mode_control = attribute_controller(0x10);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "blink " << c.blink_enabled << " frame " << c.frame);
+    set_attribute_controller(0x10, static_cast<std::uint8_t>(c.blink_enabled ? mode_control | 0x08 : mode_control & ~0x08));
+    EXPECT_TRUE(shows(render(c.frame), [&c](int x, int y) {
+      const int cell = (y / kCellHeight) * 80 + x / kCellWidth;
+      if (cell >= 256) return kBlack;  // mode 3's spaces, light grey on black
+      const auto a = static_cast<unsigned>(cell);
+      // With blinking, bit 7 is the blink bit; without, the background's intensity.
+      const Rgb background = kTextColours[c.blink_enabled ? (a >> 4) & 7 : a >> 4];
+      const Rgb foreground = (c.characters_off && (a & 0x80)) ? background : kTextColours[a & 15];
+      return y % kCellHeight < 8 ? background : foreground;
+    }));
+  }
+}
+
+TEST_F(TextDisplayTest, ThePaletteRegistersColourSelectAndDacChooseTheColours) {
+  put(0, 0, 0xDB, 0x01);
+  put(0, 1, 0xDB, 0x02);
+  set_attribute_controller(0x01, 0x3F);  // attribute 1 now shows DAC entry 3Fh: white
+  auto load_dac = [this](std::uint8_t entry, Rgb six_bits) {
+    pc_.out(vga_port::kDacWriteIndex, entry);
+    for (const std::uint8_t v : six_bits) pc_.out(vga_port::kDacData, v);
+  };
+  load_dac(0x02, {0x01, 0x20, 0x3F});  // the entry attribute 2 shows
+  load_dac(0x42, {0x3F, 0x00, 0x10});  // the same with colour select bits 2-3 at 01b
+  load_dac(0x72, {0x10, 0x3F, 0x00});  // bits 4-5 from colour select bits 0-1 at 11b as well
+  EXPECT_EQ(pixel(render(0), 4, 4), kTextColours[15]);
+  EXPECT_EQ(pixel(image_, 13, 4), (Rgb{widen_dac(0x01), widen_dac(0x20), widen_dac(0x3F)}));
+  EXPECT_EQ(pixel(image_, 13, 4), (Rgb{0x04, 0x82, 0xFF}));
+
+  set_attribute_controller(0x14, 0x07);
+  EXPECT_EQ(pixel(render(0), 13, 4), (Rgb{0xFF, 0x00, 0x41}));
+  set_attribute_controller(0x10, static_cast<std::uint8_t>(attribute_controller(0x10) | 0x80));
+  EXPECT_EQ(pixel(render(0), 13, 4), (Rgb{0x41, 0xFF, 0x00}));
+
+  // The colour plane enable masks the attribute's colour bits first:
+  // without plane 1, attribute 2 is attribute 0, black here.
+  set_attribute_controller(0x10, static_cast<std::uint8_t>(attribute_controller(0x10) & ~0x80));
+  set_attribute_controller(0x14, 0x00);
+  set_attribute_controller(0x12, 0x0D);
+  EXPECT_EQ(pixel(render(0), 4, 4), kTextColours[15]);
+  EXPECT_EQ(pixel(image_, 13, 4), kBlack);
+}
+
+// ---------------------------------------------------------------- the cursor
+
+struct CursorCase {
+  std::uint8_t start;  // CRTC 0Ah
+  std::uint8_t end;    // CRTC 0Bh
+  std::uint64_t frame;
+  std::uint8_t attribute;
+  int first_line;  // -1: no cursor to be seen
+  int last_line;
+  Rgb colour;
+};
+
+TEST_F(TextDisplayTest, TheCursorBlinksEvery16FramesOnItsScanLinesInItsCellsForeground) {
+  const std::array<CursorCase, 14> kCases = {{
+      {0x0D, 0x0E, 0, 0x1E, 13, 14, kTextColours[14]},   // the BIOS's underline
+      {0x0D, 0x0E, 7, 0x1E, 13, 14, kTextColours[14]},
+      {0x0D, 0x0E, 8, 0x1E, -1, -1, {}},                 // blinked off
+      {0x0D, 0x0E, 15, 0x1E, -1, -1, {}},
+      {0x0D, 0x0E, 16, 0x1E, 13, 14, kTextColours[14]},
+      {0x0D, 0x0E, 16, 0x9E, 13, 14, kTextColours[14]},  // over a blinking character in its off phase
+      {0x00, 0x0F, 0, 0x1E, 0, 15, kTextColours[14]},    // a full block
+      {0x0E, 0x1F, 0, 0x1E, 14, 15, kTextColours[14]},   // an end below the cell stops at its last line
+      {0x06, 0x03, 0, 0x1E, -1, -1, {}},                 // start below end: none
+      {0x2D, 0x0E, 0, 0x1E, -1, -1, {}},                 // bit 5: cursor off
+      {0x10, 0x12, 0, 0x1E, -1, -1, {}},                 // below the 16-line cell
+      {0x0D, 0x0E, 0, 0x70, 13, 14, kBlack},             // black on grey: a black cursor
+      {0x0D, 0x0E, 0, 0x00, -1, -1, {}},                 // black on black: it vanishes
+      {0x0D, 0x0E, 0, 0x07, 13, 14, kTextColours[7]},
+  }};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "cursor " << std::hex << int{c.start} << "-" << int{c.end} << " attribute "
+                                      << int{c.attribute} << std::dec << " frame " << c.frame);
+    put(7, 33, ' ', c.attribute);
+    place_cursor(7, 33, c.start, c.end);
+    const std::uint8_t a = c.attribute;
+    EXPECT_TRUE(shows(render(c.frame), [&](int x, int y) {
+      if (x / kCellWidth != 33 || y / kCellHeight != 7) return kBlack;
+      const int line = y % kCellHeight;
+      if (c.first_line >= 0 && line >= c.first_line && line <= c.last_line) return c.colour;
+      return kTextColours[(a >> 4) & 7];
+    }));
+  }
+}
+
+TEST_F(TextDisplayTest, TheCursorLocationCountsFromMemoryLikeTheStartAddress) {
+  put(7, 33, ' ', 0x0F);
+  place_cursor(7, 33, 0x0D, 0x0E);
+  // One row further into memory: the cursor's cell is now the seventh row.
+  set_crtc(0x0C, 0x00);
+  set_crtc(0x0D, 80);
+  pc_.vga().latch_display_start();
+  EXPECT_TRUE(shows(render(0), [](int x, int y) {
+    return x / kCellWidth == 33 && y / kCellHeight == 6 && (y % kCellHeight == 13 || y % kCellHeight == 14)
+               ? kTextColours[15]
+               : kBlack;
+  }));
+}
+
+// ---------------------------------------------------------------- cell heights
+
+struct CellHeightCase {
+  std::uint8_t max_scan_line;  // CRTC 09h
+  std::uint8_t preset_row_scan;  // CRTC 08h
+  int lines_per_row;
+  int repeats;  // scan doubling shows each glyph line twice
+};
+
+TEST_F(TextDisplayTest, RowsOfCrtcNineLinesFillAll400LinesFromMemoryRowAfterRow) {
+  // Row r of memory: letters varying by row and column in colours by row,
+  // as far as the CPU's 32 KiB window reaches (204 rows of 80 cells).
+  constexpr unsigned kWindowRows = 0x8000 / 160;
+  auto character_at = [](unsigned row, unsigned column) { return static_cast<std::uint8_t>('A' + (row + column) % 26); };
+  auto attribute_at = [](unsigned row) { return static_cast<std::uint8_t>(((row / 15) % 8) << 4 | (1 + row % 15)); };
+  for (unsigned r = 0; r < kWindowRows; ++r)
+    for (unsigned c = 0; c < 80; ++c) put(r, c, character_at(r, c), attribute_at(r));
+
+  const std::array<CellHeightCase, 7> kCases = {{
+      {0x4F, 0, 16, 1},  // mode 3
+      {0x47, 0, 8, 1},
+      {0x41, 0, 2, 1},
+      {0x40, 0, 1, 1},
+      {0x5F, 0, 32, 1},  // lines 16-31 of a cell are blank
+      {0xC7, 0, 8, 2},   // scan doubling: 8 glyph lines over 16 display lines
+      {0x4F, 5, 16, 1},  // the first row starts at its sixth line
+  }};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "CRTC 09h " << std::hex << int{c.max_scan_line} << " 08h "
+                                      << int{c.preset_row_scan});
+    set_crtc(0x09, c.max_scan_line);
+    set_crtc(0x08, c.preset_row_scan);
+    EXPECT_TRUE(shows(render(0), [&](int x, int y) {
+      const int row_lines = c.lines_per_row * c.repeats;
+      const int shifted = y + c.preset_row_scan * c.repeats;
+      const auto row = static_cast<unsigned>(shifted / row_lines);
+      const auto line = static_cast<unsigned>((shifted % row_lines) / c.repeats);
+      // Beyond the window the BIOS's mode set left the planes zero: black.
+      if (row >= kWindowRows) return kBlack;
+      const auto column = static_cast<unsigned>(x / kCellWidth);
+      const auto dot = static_cast<unsigned>(x % kCellWidth);
+      const std::uint8_t a = attribute_at(row);
+      const bool lit = line < 16 && dot < 8 && font_dot(character_at(row, column), line, dot);
+      return kTextColours[lit ? a & 15 : (a >> 4) & 7];
+    }));
+  }
+}
+
+}  // namespace
+}  // namespace unchained::platform

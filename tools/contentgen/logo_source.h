@@ -1,0 +1,52 @@
+#pragma once
+// A logo source: lettering set in the font's pen drawings, enlarged, and
+// free figures drawn with the same pen commands, each shaded as raised
+// metal, glass or enamel in a ramp of palette entries.
+//
+//   ramp I I I ...        palette entries from the brightest to the darkest
+//   finish tube|chrome    tube: rounded all over; chrome: a flat face with a
+//                         mirrored horizon across it and a rounded rim
+//   bevel W | light x y z | shade S | contrast C | outline W | edge E
+//   gradient v t v t ...  chrome face tone (0 bright .. 1 dark) by height
+//   highlight R           where the mirrored light is steeper than R: brightest
+//   text WORD X Y HEIGHT [width W] [slant S] [spacing G] [pen P]
+//   figure ... end        pen drawing in picture pixels
+
+#include <cstdint>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "geometry.h"
+#include "glyph_source.h"
+
+namespace contentgen {
+
+enum class Finish { tube, chrome };
+
+struct LogoStyle {
+  std::vector<std::uint8_t> ramp;
+  Finish finish = Finish::tube;
+  double bevel = 2.0;
+  Vec3 light = normalized({-0.5, -0.8, 0.6});
+  double shade = 0.6;
+  double contrast = 1.0;
+  double outline = 0.0;
+  double edge = 0.3;
+  double highlight = 2.0;  // above 1: no highlight
+  std::vector<std::pair<double, double>> gradient{{0.0, 0.2}, {1.0, 0.8}};
+};
+
+struct LogoLayer {
+  LogoStyle style;
+  Shape shape;
+  Bounds extent;  // the height the shading runs over
+};
+
+struct LogoModel {
+  std::vector<LogoLayer> layers;
+};
+
+LogoModel read_logo(const std::filesystem::path& path, const FontSource& font);
+
+}  // namespace contentgen

@@ -280,7 +280,7 @@ TEST(TextFrameTest, RowsTakeAsManyScanLinesAsCrtcNineSays) {
     RecordingSink sink(machine);
     sink.render = true;
     machine.set_frame_sink(&sink);
-    machine.advance_to(retrace_start(0));
+    machine.advance_to(retrace_start(machine.frames_displayed()));  // text memory writes take time
     EXPECT_FALSE(sink.graphics);
     EXPECT_EQ(sink.width, kTextWidth);
     EXPECT_EQ(sink.height, kTextHeight);

@@ -25,16 +25,21 @@ TEST(DisplayTest, AcceptsOnlyVgaClassDisplaysWithTheQuerySupported) {
   EXPECT_FALSE(ProgramDriver::display_is_vga({0x1B, 0x08}));
 }
 
-TEST(NoVgaExit, PrintsTheMessageAndLeavesTheMachineAsItWas) {
+TEST(NoVgaExit, PrintsTheMessageAndLeavesTheScreenAsItWasWithTheMessageAdded) {
   IntroRun run(platform::AdapterKind::ega);
   const auto screen_before = run.machine.vga().memory;
   EXPECT_EQ(run.run(), 0);
+  // The prompt rows stay; the message follows the cursor (row 4, column 0).
+  const auto& memory = run.machine.vga().memory;
+  EXPECT_TRUE(std::equal(memory.begin(), memory.begin() + 5 * 160, screen_before.begin()));
+  std::string row5;
+  for (unsigned c = 0; c < 38; ++c) row5 += static_cast<char>(memory[5 * 160 + 2 * c][0]);
+  EXPECT_EQ(row5, "SORRY! WHY ARE YOU HIDDING YOUR VGA???");
   const std::string expected(content::NoVgaMessage.begin(), content::NoVgaMessage.end() - 1);
   EXPECT_EQ(run.console, expected);
   EXPECT_EQ(run.console.size(), 58u);
   EXPECT_EQ(run.console.substr(0, 3), "\n\r\r");
   EXPECT_EQ(run.console.substr(run.console.size() - 2), "\n\r");
-  EXPECT_TRUE(run.machine.vga().memory == screen_before) << "no mode change, no screen change";
   EXPECT_EQ(run.machine.read_low(platform::bda::kVideoMode), 0x03);
   EXPECT_EQ(run.machine.read_low_word(9 * 4 + 2), platform::kBiosKeyboardRoutine.segment);
   EXPECT_TRUE(run.machine.interrupt_flag());

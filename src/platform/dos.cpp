@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/bios_data_area.h"
+#include "platform/bios_teletype.h"
 #include "platform/video_bios.h"
 
 namespace unchained::platform {
@@ -38,6 +39,7 @@ void dos_print_dollar_string(SoftwarePc& pc, std::span<const std::uint8_t> text)
   const auto end = std::find(text.begin(), text.end(), std::uint8_t{'$'});
   const auto count = static_cast<std::size_t>(end - text.begin());
   pc.write_console(std::string_view(reinterpret_cast<const char*>(text.data()), count));
+  for (std::size_t i = 0; i < count; ++i) bios_teletype(pc, text[i]);
 }
 
 FarPointer dos_get_interrupt_vector(const SoftwarePc& pc, std::uint8_t number) {

@@ -18,7 +18,8 @@ inline constexpr FarPointer kBiosKeyboardRoutine{0xF000, 0xE987};
 // The program's code segment, as DOS loaded it.
 inline constexpr std::uint16_t kProgramCodeSegment = 0x1A3C;
 
-// INT 21h function 09h: the bytes before the first "$" go to the console.
+// INT 21h function 09h: the bytes before the first "$" go to the console,
+// which is both the process's output and the screen.
 // A text without "$" ends at the end of its buffer instead of running on.
 void dos_print_dollar_string(SoftwarePc& pc, std::span<const std::uint8_t> text);
 

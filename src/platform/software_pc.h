@@ -36,7 +36,9 @@ struct PcConfig {
   AdapterKind adapter = AdapterKind::vga;
   ConsoleWriter console;          // where DOS console output goes; dropped if empty
   Tick io_ticks = 25;             // one ISA I/O cycle, about 1 us
-  Tick text_memory_ticks = 0;     // cost of one text memory access
+  // One text memory access through an 8-bit ISA card's wait states, about
+  // 2.1 us: a loader morph of a DOS prompt screen then lasts some 2 s.
+  Tick text_memory_ticks = 54;
 };
 
 namespace port {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/cp437_font.h"
 
@@ -44,13 +45,29 @@ constexpr DotMasks make_dot_masks() {
 constexpr DotMasks kDotMasks = make_dot_masks();
 
 // The CRTC's memory address counter turned into a plane offset, by the
-// addressing mode of registers 14h and 17h (as for graphics frames).
-std::uint32_t plane_address(const VgaAdapter& vga, std::uint32_t counter) {
-  if (vga.crtc[kCrtcUnderline] & 0x40) return ((counter << 2) | ((counter >> 14) & 3)) & 0xFFFF;
-  if (vga.crtc[kCrtcModeControl] & 0x40) return counter & 0xFFFF;
-  const unsigned wrap_bit = (vga.crtc[kCrtcModeControl] & 0x20) ? 15 : 13;
-  return ((counter << 1) | ((counter >> wrap_bit) & 1)) & 0xFFFF;
-}
+// addressing mode of registers 14h and 17h (as for graphics frames), taken
+// apart once a frame: a shift left and high counter bits brought round.
+struct Addressing {
+  unsigned shift;
+  unsigned high_shift;
+  std::uint32_t high_mask;
+
+  explicit Addressing(const VgaAdapter& vga) {
+    if (vga.crtc[kCrtcUnderline] & 0x40) {  // double words
+      *this = {2, 14, 3};
+    } else if (vga.crtc[kCrtcModeControl] & 0x40) {  // bytes
+      *this = {0, 0, 0};
+    } else {  // words, with address bit 0 from counter bit 15 or 13
+      *this = {1, (vga.crtc[kCrtcModeControl] & 0x20) ? 15u : 13u, 1};
+    }
+  }
+  std::uint32_t plane_address(std::uint32_t counter) const {
+    return ((counter << shift) | ((counter >> high_shift) & high_mask)) & 0xFFFF;
+  }
+
+ private:
+  Addressing(unsigned s, unsigned h, std::uint32_t m) : shift(s), high_shift(h), high_mask(m) {}
+};
 
 // The 16 text colours: a 4-bit attribute index through the colour plane
 // enable, the palette registers, the colour select and the DAC.
@@ -71,11 +88,35 @@ std::array<std::uint32_t, 16> text_colours(const VgaAdapter& vga) {
 
 // What one character row shows in each of its cells.
 struct Cell {
-  unsigned glyph;  // index of the glyph's first row in the font
-  std::uint32_t fg;
+  const std::uint8_t* glyph;  // the character's 16 font rows
   std::uint32_t bg;
-  bool repeat_eighth;  // line graphics: the ninth dot copies the eighth
+  std::uint32_t diff;        // foreground XOR background
+  std::uint8_t ninth_mask;  // 1 for line graphics, whose ninth dot copies the eighth
 };
+using CellRow = std::array<Cell, kColumns>;
+
+// One scan line of a character row; the cell width is a template argument
+// so the eight dots of a cell become a few vector operations.
+template <unsigned kCellWidth>
+void draw_scan_line(const CellRow& cells, unsigned scan, std::uint32_t* dst) {
+  for (const Cell& cell : cells) {
+    const std::uint8_t bits = cell.glyph[scan];
+    const auto& mask = kDotMasks[bits];
+    std::array<std::uint32_t, 8> dots;
+    for (unsigned dot = 0; dot < 8; ++dot) dots[dot] = cell.bg ^ (cell.diff & mask[dot]);
+    std::memcpy(dst, dots.data(), sizeof dots);
+    if constexpr (kCellWidth == 9) dst[8] = cell.bg ^ (cell.diff & (0u - (bits & cell.ninth_mask)));
+    dst += kCellWidth;
+  }
+}
+
+// Below the font's 16 lines the glyphs are blank.
+void draw_blank_line(const CellRow& cells, unsigned cell_width, std::uint32_t* dst) {
+  for (const Cell& cell : cells) {
+    std::fill_n(dst, cell_width, cell.bg);
+    dst += cell_width;
+  }
+}
 
 }  // namespace
 
@@ -85,6 +126,7 @@ void render_text_frame(const VgaAdapter& vga, std::uint64_t frame_number, RgbIma
   out.pixels.resize(static_cast<std::size_t>(kTextWidth) * kTextHeight);
 
   const std::array<std::uint32_t, 16> colours = text_colours(vga);
+  const Addressing addressing(vga);
   const bool nine_dots = !(vga.sequencer[kSeqClockingMode] & 0x01);
   const unsigned cell_width = nine_dots ? 9 : 8;
   const bool line_graphics = vga.attribute[kAcModeControl] & 0x04;
@@ -100,7 +142,7 @@ void render_text_frame(const VgaAdapter& vga, std::uint64_t frame_number, RgbIma
   const bool cursor_shown = !(vga.crtc[kCrtcCursorStart] & 0x20) && !(frame_number & kCursorBlinkBit);
   const std::uint32_t cursor_address = (std::uint32_t{vga.crtc[kCrtcCursorHigh]} << 8) | vga.crtc[kCrtcCursorLow];
 
-  std::array<Cell, kColumns> cells{};
+  CellRow cells{};
   std::uint32_t* const pixels = out.pixels.data();
   std::uint32_t row_counter = vga.latched_display_start();
   unsigned scan = vga.crtc[kCrtcPresetRowScan] & 0x1Fu;
@@ -110,14 +152,13 @@ void render_text_frame(const VgaAdapter& vga, std::uint64_t frame_number, RgbIma
     std::uint32_t cursor_colour = 0;
     for (unsigned column = 0; column < kColumns; ++column) {
       const std::uint32_t counter = (row_counter + column) & 0xFFFF;
-      const auto& bytes = vga.memory[plane_address(vga, counter)];
+      const auto& bytes = vga.memory[addressing.plane_address(counter)];
       const std::uint8_t character = bytes[0];
       const std::uint8_t attribute = bytes[1];
-      Cell& cell = cells[column];
-      cell.glyph = kFontLines * character;
-      cell.bg = colours[blink_enabled ? (attribute >> 4) & 0x07u : attribute >> 4];
-      cell.fg = (blinked_off && (attribute & 0x80)) ? cell.bg : colours[attribute & 0x0Fu];
-      cell.repeat_eighth = line_graphics && character >= 0xC0 && character <= 0xDF;
+      const std::uint32_t bg = colours[blink_enabled ? (attribute >> 4) & 0x07u : attribute >> 4];
+      const std::uint32_t fg = (blinked_off && (attribute & 0x80)) ? bg : colours[attribute & 0x0Fu];
+      const bool line_graphics_cell = line_graphics && character >= 0xC0 && character <= 0xDF;
+      cells[column] = {&kCp437Font[kFontLines * character], bg, fg ^ bg, std::uint8_t{line_graphics_cell}};
       // The cursor takes the foreground of its cell even while a blinking
       // character is off: it is mixed in after the blink gate.
       if (cursor_shown && counter == cursor_address) {
@@ -127,32 +168,24 @@ void render_text_frame(const VgaAdapter& vga, std::uint64_t frame_number, RgbIma
     }
 
     for (bool row_done = false; !row_done && y < static_cast<unsigned>(kTextHeight);) {
-      for (unsigned r = 0; r < repeats && y < static_cast<unsigned>(kTextHeight); ++r, ++y) {
-        std::uint32_t* dst = pixels + static_cast<std::size_t>(y) * kTextWidth;
-        if (scan >= kFontLines) {
-          // Below the font's 16 lines the glyphs are blank.
-          for (const Cell& cell : cells) {
-            std::fill_n(dst, cell_width, cell.bg);
-            dst += cell_width;
-          }
-        } else {
-          for (const Cell& cell : cells) {
-            const std::uint8_t bits = kCp437Font[cell.glyph + scan];
-            const std::uint32_t diff = cell.fg ^ cell.bg;
-            const auto& mask = kDotMasks[bits];
-            for (unsigned dot = 0; dot < 8; ++dot) dst[dot] = cell.bg ^ (diff & mask[dot]);
-            if (nine_dots) dst[8] = (cell.repeat_eighth && (bits & 1u)) ? cell.fg : cell.bg;
-            dst += cell_width;
-          }
-        }
-        // 8-dot cells leave the last 80 dots of the 720 blank.
-        if (!nine_dots) std::fill_n(dst, kTextWidth - kColumns * 8, 0u);
-        // A start line below the end line shows no cursor, as on a VGA
-        // (an EGA would wrap it round the cell).
-        if (cursor_column >= 0 && scan >= cursor_start && scan <= cursor_end) {
-          std::fill_n(pixels + static_cast<std::size_t>(y) * kTextWidth + cursor_column * cell_width, cell_width,
-                      cursor_colour);
-        }
+      std::uint32_t* const line = pixels + static_cast<std::size_t>(y) * kTextWidth;
+      if (scan >= kFontLines) {
+        draw_blank_line(cells, cell_width, line);
+      } else if (nine_dots) {
+        draw_scan_line<9>(cells, scan, line);
+      } else {
+        draw_scan_line<8>(cells, scan, line);
+      }
+      // 8-dot cells leave the last 80 dots of the 720 blank.
+      if (!nine_dots) std::fill_n(line + kColumns * 8, kTextWidth - kColumns * 8, 0u);
+      // A start line below the end line shows no cursor, as on a VGA
+      // (an EGA would wrap it round the cell).
+      if (cursor_column >= 0 && scan >= cursor_start && scan <= cursor_end) {
+        std::fill_n(line + cursor_column * cell_width, cell_width, cursor_colour);
+      }
+      ++y;
+      for (unsigned r = 1; r < repeats && y < static_cast<unsigned>(kTextHeight); ++r, ++y) {
+        std::memcpy(pixels + static_cast<std::size_t>(y) * kTextWidth, line, kTextWidth * sizeof *line);
       }
       // The row scan counter is 5 bits wide and ends the row only on an
       // exact match, so a preset beyond the maximum wraps through 31.

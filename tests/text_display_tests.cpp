@@ -230,7 +230,8 @@ TEST_F(TextDisplayTest, TheNinthDotRepeatsTheEighthOnlyForLineGraphicsC0ToDF) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "character " << std::hex << int{c.character} << " line graphics "
                                       << c.line_graphics);
-    set_attribute_controller(0x10, static_cast<std::uint8_t>(c.line_graphics ? mode_control | 0x04 : mode_control & ~0x04));
+    set_attribute_controller(0x10,
+                             static_cast<std::uint8_t>(c.line_graphics ? mode_control | 0x04 : mode_control & ~0x04));
     put(5, 20, c.character, 0x1E);  // yellow on blue
     const RgbImage& image = render(0);
     for (unsigned line = 0; line < 16; ++line) {
@@ -289,7 +290,8 @@ TEST_F(TextDisplayTest, EveryAttributeShowsItsColoursAndBlinksBitSevenEvery32Fra
   const std::uint8_t mode_control = attribute_controller(0x10);
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "blink " << c.blink_enabled << " frame " << c.frame);
-    set_attribute_controller(0x10, static_cast<std::uint8_t>(c.blink_enabled ? mode_control | 0x08 : mode_control & ~0x08));
+    set_attribute_controller(0x10,
+                             static_cast<std::uint8_t>(c.blink_enabled ? mode_control | 0x08 : mode_control & ~0x08));
     EXPECT_TRUE(shows(render(c.frame), [&c](int x, int y) {
       const int cell = (y / kCellHeight) * 80 + x / kCellWidth;
       if (cell >= 256) return kBlack;  // mode 3's spaces, light grey on black
@@ -402,7 +404,9 @@ TEST_F(TextDisplayTest, RowsOfCrtcNineLinesFillAll400LinesFromMemoryRowAfterRow)
   // Row r of memory: letters varying by row and column in colours by row,
   // as far as the CPU's 32 KiB window reaches (204 rows of 80 cells).
   constexpr unsigned kWindowRows = 0x8000 / 160;
-  auto character_at = [](unsigned row, unsigned column) { return static_cast<std::uint8_t>('A' + (row + column) % 26); };
+  auto character_at = [](unsigned row, unsigned column) {
+    return static_cast<std::uint8_t>('A' + (row + column) % 26);
+  };
   auto attribute_at = [](unsigned row) { return static_cast<std::uint8_t>(((row / 15) % 8) << 4 | (1 + row % 15)); };
   for (unsigned r = 0; r < kWindowRows; ++r)
     for (unsigned c = 0; c < 80; ++c) put(r, c, character_at(r, c), attribute_at(r));

@@ -52,22 +52,16 @@ struct Addressing {
   unsigned high_shift;
   std::uint32_t high_mask;
 
-  explicit Addressing(const VgaAdapter& vga) {
-    if (vga.crtc[kCrtcUnderline] & 0x40) {  // double words
-      *this = {2, 14, 3};
-    } else if (vga.crtc[kCrtcModeControl] & 0x40) {  // bytes
-      *this = {0, 0, 0};
-    } else {  // words, with address bit 0 from counter bit 15 or 13
-      *this = {1, (vga.crtc[kCrtcModeControl] & 0x20) ? 15u : 13u, 1};
-    }
-  }
   std::uint32_t plane_address(std::uint32_t counter) const {
     return ((counter << shift) | ((counter >> high_shift) & high_mask)) & 0xFFFF;
   }
-
- private:
-  Addressing(unsigned s, unsigned h, std::uint32_t m) : shift(s), high_shift(h), high_mask(m) {}
 };
+
+Addressing addressing_of(const VgaAdapter& vga) {
+  if (vga.crtc[kCrtcUnderline] & 0x40) return {2, 14, 3};     // double words
+  if (vga.crtc[kCrtcModeControl] & 0x40) return {0, 0, 0};    // bytes
+  return {1, (vga.crtc[kCrtcModeControl] & 0x20) ? 15u : 13u, 1};  // words, bit 0 from bit 15 or 13
+}
 
 // The 16 text colours: a 4-bit attribute index through the colour plane
 // enable, the palette registers, the colour select and the DAC.
@@ -84,6 +78,28 @@ std::array<std::uint32_t, 16> text_colours(const VgaAdapter& vga) {
     colours[i] = RgbImage::rgb(widen_dac(vga.dac[entry]), widen_dac(vga.dac[entry + 1]), widen_dac(vga.dac[entry + 2]));
   }
   return colours;
+}
+
+// What an attribute byte shows in this frame.
+struct Shade {
+  std::uint32_t bg;
+  std::uint32_t diff;    // glyph dots: foreground XOR background, 0 while blinked off
+  std::uint32_t cursor;  // the cell's foreground, blinking or not
+};
+using ShadeTable = std::array<Shade, 256>;
+
+ShadeTable attribute_shades(const VgaAdapter& vga, std::uint64_t frame_number) {
+  const std::array<std::uint32_t, 16> colours = text_colours(vga);
+  // With blinking on, bit 7 is the blink bit, not the background's intensity.
+  const bool blink_enabled = vga.attribute[kAcModeControl] & 0x08;
+  const bool blinked_off = blink_enabled && (frame_number & kCharacterBlinkBit);
+  ShadeTable shades{};
+  for (unsigned a = 0; a < 256; ++a) {
+    const std::uint32_t bg = colours[blink_enabled ? (a >> 4) & 0x07u : a >> 4];
+    const std::uint32_t fg = colours[a & 0x0Fu];
+    shades[a] = {bg, (blinked_off && (a & 0x80)) ? 0u : fg ^ bg, fg};
+  }
+  return shades;
 }
 
 // What one character row shows in each of its cells.
@@ -125,13 +141,11 @@ void render_text_frame(const VgaAdapter& vga, std::uint64_t frame_number, RgbIma
   out.height = kTextHeight;
   out.pixels.resize(static_cast<std::size_t>(kTextWidth) * kTextHeight);
 
-  const std::array<std::uint32_t, 16> colours = text_colours(vga);
-  const Addressing addressing(vga);
+  const ShadeTable shades = attribute_shades(vga, frame_number);
+  const Addressing addressing = addressing_of(vga);
   const bool nine_dots = !(vga.sequencer[kSeqClockingMode] & 0x01);
   const unsigned cell_width = nine_dots ? 9 : 8;
-  const bool line_graphics = vga.attribute[kAcModeControl] & 0x04;
-  const bool blink_enabled = vga.attribute[kAcModeControl] & 0x08;
-  const bool blinked_off = blink_enabled && (frame_number & kCharacterBlinkBit);
+  const std::uint8_t line_graphics = (vga.attribute[kAcModeControl] >> 2) & 1u;
   const unsigned max_scan_line = vga.crtc[kCrtcMaxScanLine] & 0x1Fu;
   // Scan doubling clocks the row scan counter every other line.
   const unsigned repeats = (vga.crtc[kCrtcMaxScanLine] & 0x80) ? 2 : 1;
@@ -154,16 +168,15 @@ void render_text_frame(const VgaAdapter& vga, std::uint64_t frame_number, RgbIma
       const std::uint32_t counter = (row_counter + column) & 0xFFFF;
       const auto& bytes = vga.memory[addressing.plane_address(counter)];
       const std::uint8_t character = bytes[0];
-      const std::uint8_t attribute = bytes[1];
-      const std::uint32_t bg = colours[blink_enabled ? (attribute >> 4) & 0x07u : attribute >> 4];
-      const std::uint32_t fg = (blinked_off && (attribute & 0x80)) ? bg : colours[attribute & 0x0Fu];
-      const bool line_graphics_cell = line_graphics && character >= 0xC0 && character <= 0xDF;
-      cells[column] = {&kCp437Font[kFontLines * character], bg, fg ^ bg, std::uint8_t{line_graphics_cell}};
+      const Shade& shade = shades[bytes[1]];
+      const bool line_graphics_cell = (character & 0xE0) == 0xC0;  // C0h-DFh
+      cells[column] = {&kCp437Font[kFontLines * character], shade.bg, shade.diff,
+                       static_cast<std::uint8_t>(line_graphics_cell ? line_graphics : 0)};
       // The cursor takes the foreground of its cell even while a blinking
       // character is off: it is mixed in after the blink gate.
       if (cursor_shown && counter == cursor_address) {
         cursor_column = static_cast<int>(column);
-        cursor_colour = colours[attribute & 0x0Fu];
+        cursor_colour = shade.cursor;
       }
     }
 

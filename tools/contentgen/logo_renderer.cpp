@@ -26,9 +26,10 @@ double tone_of(const LogoStyle& style, const ReliefSample& s, double v) {
   double lit = 0.5 + ((1.0 - facing) - 0.5) * style.contrast;
   double tone = 0.0;
   if (style.finish == Finish::tube) {
-    tone = style.shade * lit + (1.0 - style.shade) * v;
+    tone = style.shade * lit + (1.0 - style.shade) * gradient_at(style.gradient, v);
   } else {
-    const double rim = style.bevel > 0.0 ? 1.0 - std::clamp(s.depth / style.bevel, 0.0, 1.0) : 0.0;
+    double rim = style.bevel > 0.0 ? 1.0 - std::clamp(s.depth / style.bevel, 0.0, 1.0) : 0.0;
+    if (style.profile == Profile::chisel) rim = s.depth < style.bevel ? 1.0 : 0.0;
     tone = gradient_at(style.gradient, v) * (1.0 - rim) + lit * rim;
   }
   const double reflected_z = 2.0 * dot(s.normal, style.light) * s.normal.z - style.light.z;
@@ -49,7 +50,7 @@ void render_layer(const LogoLayer& layer, IndexedImage& picture) {
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       const Vec2 centre{x + 0.5, y + 0.5};
-      const ReliefSample s = sample_relief(layer.shape, centre, 1.0, layer.style.bevel);
+      const ReliefSample s = sample_relief(layer.shape, centre, 1.0, layer.style.bevel, layer.style.profile);
       if (s.coverage < 0.4) continue;
       const double v = std::clamp((centre.y - layer.extent.top) / height, 0.0, 1.0);
       const double tone = tone_of(layer.style, s, v);

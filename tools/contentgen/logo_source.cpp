@@ -27,6 +27,14 @@ bool apply_style(const SourceLine& line, LogoStyle& style) {
       style.finish = Finish::chrome;
     else
       line.fail("finish is 'tube' or 'chrome'");
+  } else if (key == "profile") {
+    const std::string& v = line.word_at(1);
+    if (v == "round")
+      style.profile = Profile::round;
+    else if (v == "chisel")
+      style.profile = Profile::chisel;
+    else
+      line.fail("profile is 'round' or 'chisel'");
   } else if (key == "bevel") {
     style.bevel = line.number_at(1);
   } else if (key == "light") {

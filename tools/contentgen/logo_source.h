@@ -4,10 +4,12 @@
 // metal, glass or enamel in a ramp of palette entries.
 //
 //   ramp I I I ...        palette entries from the brightest to the darkest
-//   finish tube|chrome    tube: rounded all over; chrome: a flat face with a
-//                         mirrored horizon across it and a rounded rim
+//   finish tube|chrome    tube: lit all over, darkening with the gradient;
+//                         chrome: a face toned by the gradient alone (a
+//                         mirrored horizon, say) inside a lit rim
+//   profile round|chisel  the rim rolls over, or is cut as one facet
 //   bevel W | light x y z | shade S | contrast C | outline W | edge E
-//   gradient v t v t ...  chrome face tone (0 bright .. 1 dark) by height
+//   gradient v t v t ...  tone (0 bright .. 1 dark) by height in the letters
 //   highlight R           where the mirrored light is steeper than R: brightest
 //   text WORD X Y HEIGHT [width W] [slant S] [spacing G] [pen P]
 //   figure ... end        pen drawing in picture pixels
@@ -19,6 +21,7 @@
 
 #include "geometry.h"
 #include "glyph_source.h"
+#include "relief.h"
 
 namespace contentgen {
 
@@ -28,6 +31,7 @@ struct LogoStyle {
   std::vector<std::uint8_t> ramp;
   Finish finish = Finish::tube;
   double bevel = 2.0;
+  Profile profile = Profile::round;
   Vec3 light = normalized({-0.5, -0.8, 0.6});
   double shade = 0.6;
   double contrast = 1.0;

@@ -5,7 +5,7 @@
 
 namespace contentgen {
 
-ReliefSample sample_relief(const Shape& shape, Vec2 centre, double pixel, double bevel) {
+ReliefSample sample_relief(const Shape& shape, Vec2 centre, double pixel, double bevel, Profile profile) {
   ReliefSample sample;
   const double d = shape.distance(centre);
   // Beyond the pixel's half diagonal nothing of it can be covered.
@@ -31,8 +31,9 @@ ReliefSample sample_relief(const Shape& shape, Vec2 centre, double pixel, double
   } else {
     gx = gy = 0.0;
   }
-  // u is 1 at the rim and 0 where the flat top begins.
-  const double u = bevel > 0.0 ? 1.0 - std::clamp(sample.depth / bevel, 0.0, 1.0) : 0.0;
+  // u is 1 at the outer edge and 0 where the flat top begins.
+  double u = bevel > 0.0 ? 1.0 - std::clamp(sample.depth / bevel, 0.0, 1.0) : 0.0;
+  if (profile == Profile::chisel) u = sample.depth < bevel ? std::sqrt(0.5) : 0.0;
   sample.normal = normalized({gx * u, gy * u, std::sqrt(std::max(0.0, 1.0 - u * u))});
   return sample;
 }

@@ -12,8 +12,13 @@ struct ReliefSample {
   Vec3 normal{0.0, 0.0, 1.0};
 };
 
-// `pixel` is the pixel's size in shape units; the edge rolls over a
-// quarter circle `bevel` wide, inside which the surface is flat.
-ReliefSample sample_relief(const Shape& shape, Vec2 centre, double pixel, double bevel);
+// How the rim falls away: rolling over a quarter circle, or cut as one
+// flat facet at 45 degrees.
+enum class Profile { round, chisel };
+
+// `pixel` is the pixel's size in shape units; the rim is `bevel` wide,
+// and inside it the surface is flat.
+ReliefSample sample_relief(const Shape& shape, Vec2 centre, double pixel, double bevel,
+                           Profile profile = Profile::round);
 
 }  // namespace contentgen

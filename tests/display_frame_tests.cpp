@@ -276,6 +276,7 @@ TEST(TextFrameTest, RowsTakeAsManyScanLinesAsCrtcNineSays) {
       }
     const std::uint8_t max_scan = pc.vga_read_reg(VgaUnit::crtc, 0x09);
     pc.vga_write_reg(VgaUnit::crtc, 0x09, static_cast<std::uint8_t>((max_scan & 0xE0) | (height - 1)));
+    pc.vga_write_reg(VgaUnit::crtc, 0x0A, 0x20);  // the cursor off: only the rows are looked at
 
     RecordingSink sink(machine);
     sink.render = true;

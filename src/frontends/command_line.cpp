@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "frontends/key_script.h"
+#include "frontends/screen_file.h"
 
 namespace unchained::frontends {
 
@@ -88,6 +89,13 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   app.add_option("--frames", frames, "Stop (exit 3) if the program has not ended after N display frames")
       ->type_name("N");
   app.add_flag("--realtime", options.realtime, "With --headless, pace virtual time to the wall clock");
+  app.add_option("--text-rows", options.text_rows, "Rows of the DOS text screen the program starts on")
+      ->check(CLI::IsMember({25u, 28u, 43u, 50u}).description(""))
+      ->type_name("25|28|43|50");
+  std::string screen;
+  app.add_option("--screen", screen,
+                 "The text screen to start on, from a text file (UTF-8, or raw code page 437 bytes)")
+      ->type_name("FILE");
   app.add_option("--adapter", adapter, "What the display combination query reports")
       ->check(CLI::IsMember({"vga", "ega"}).description(""))
       ->type_name("vga|ega");
@@ -126,6 +134,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     auto shot = parse_shot(text, fault);
     if (!shot) return refuse(fault);
     options.shots.push_back(*shot);
+  }
+  if (app.count("--screen")) {
+    std::string fault;
+    options.screen = read_screen_file(screen, fault);
+    if (!options.screen) return refuse("--screen: " + fault);
   }
   if (app.count("--record")) {
     if (!can_write_folder(record)) return refuse("--record: cannot write to " + record);

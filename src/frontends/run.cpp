@@ -45,7 +45,7 @@ int run_intro(const RunOptions& options) {
   if (options.record_dir) std::filesystem::create_directories(*options.record_dir);
 
   platform::SoftwarePc pc({.adapter = options.adapter, .console = write_stdout});
-  platform::start_dos_session(pc, platform::default_dos_screen());
+  platform::start_dos_session(pc, options.screen ? *options.screen : platform::default_dos_screen(), options.text_rows);
   pc.set_frame_sink(front_end.get());
   Intro intro(pc);
   int exit_code = 0;

@@ -29,6 +29,8 @@ struct RunOptions {
   std::optional<std::string> record_dir;
   std::optional<std::uint64_t> frame_limit;
   platform::AdapterKind adapter = platform::AdapterKind::vga;
+  unsigned text_rows = 25;                      // the DOS screen the program starts on
+  std::optional<std::vector<std::string>> screen;  // its rows in code page 437; a prompt if absent
 };
 
 }  // namespace unchained::frontends

@@ -1,18 +1,17 @@
 #include "platform/display_frame.h"
 
+#include "platform/text_display.h"
+
 #include <array>
 
 namespace unchained::platform {
 
 namespace {
 
-constexpr std::uint8_t kCrtcMaxScanLine = 0x09;
 constexpr std::uint8_t kCrtcOffset = 0x13;
 constexpr std::uint8_t kCrtcUnderline = 0x14;
 constexpr std::uint8_t kCrtcModeControl = 0x17;
 constexpr std::uint8_t kGcMisc = 0x06;
-constexpr std::uint8_t kAcModeControl = 0x10;
-constexpr std::uint8_t kAcColorSelect = 0x14;
 
 using RgbTable = std::array<std::uint32_t, 256>;
 
@@ -38,13 +37,6 @@ void resize(RgbImage& out, int width, int height) {
   out.width = width;
   out.height = height;
   out.pixels.resize(static_cast<std::size_t>(width) * height);
-}
-
-// Until the adapter has its character generator, a cell shows its
-// character as a solid block in the foreground colour.
-bool placeholder_glyph_pixel(std::uint8_t character, unsigned dot, unsigned line) {
-  if (character == 0x00 || character == 0x20 || character == 0xFF) return false;
-  return dot >= 1 && dot <= 6 && line >= 4 && line <= 12;
 }
 
 }  // namespace
@@ -95,35 +87,6 @@ void DisplayFrame::render_graphics(RgbImage& out) const {
   }
 }
 
-void DisplayFrame::render_text(RgbImage& out) const {
-  resize(out, kTextWidth, kTextHeight);
-  const RgbTable colours = dac_colours(vga_);
-  const unsigned cell_height = (vga_.crtc[kCrtcMaxScanLine] & 0x1F) + 1u;
-  const std::uint32_t row_advance = 2u * vga_.crtc[kCrtcOffset];
-  const bool blink_enabled = vga_.attribute[kAcModeControl] & 0x08;
-  auto colour_of = [&](unsigned attribute_index) {
-    const std::uint8_t palette = vga_.attribute[attribute_index & 0x0F];
-    unsigned index = palette & 0x3F;
-    if (vga_.attribute[kAcModeControl] & 0x80) {
-      index = ((vga_.attribute[kAcColorSelect] & 0x03u) << 4) | (palette & 0x0Fu);
-    }
-    index |= (vga_.attribute[kAcColorSelect] & 0x0Cu) << 4;
-    return colours[index & 0xFF];
-  };
-  std::uint32_t* dst = out.pixels.data();
-  for (unsigned y = 0; y < static_cast<unsigned>(kTextHeight); ++y) {
-    const unsigned row = y / cell_height;
-    const unsigned line = y % cell_height;
-    const std::uint32_t counter = vga_.latched_display_start() + row_advance * row;
-    for (unsigned column = 0; column < 80; ++column) {
-      const std::uint32_t a = plane_address(vga_, counter + column);
-      const std::uint8_t character = vga_.memory[a][0];
-      const std::uint8_t attribute = vga_.memory[a][1];
-      const std::uint32_t fg = colour_of(attribute & 0x0F);
-      const std::uint32_t bg = colour_of(blink_enabled ? (attribute >> 4) & 0x07 : attribute >> 4);
-      for (unsigned dot = 0; dot < 9; ++dot) *dst++ = placeholder_glyph_pixel(character, dot, line) ? fg : bg;
-    }
-  }
-}
+void DisplayFrame::render_text(RgbImage& out) const { render_text_frame(vga_, number_, out); }
 
 }  // namespace unchained::platform

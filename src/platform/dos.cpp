@@ -53,20 +53,22 @@ void dos_set_interrupt_vector(SoftwarePc& pc, std::uint8_t number, FarPointer ha
 
 void dos_terminate(std::uint8_t exit_code) { throw ProgramTerminated{exit_code}; }
 
-void start_dos_session(SoftwarePc& pc, const std::vector<std::string>& screen) {
+void start_dos_session(SoftwarePc& pc, const std::vector<std::string>& screen, unsigned rows) {
   bios_set_mode(pc, 0x03);
+  bios_set_text_rows(pc, rows);
   pc.place_routine(kBiosKeyboardRoutine, [&pc] { bios_keyboard_routine(pc); });
   dos_set_interrupt_vector(pc, kKeyboardVector, kBiosKeyboardRoutine);
   pc.write_low_word(kKeyboardBufferHead, kKeyboardBufferStart - 0x400);
   pc.write_low_word(kKeyboardBufferTail, kKeyboardBufferStart - 0x400);
-  const std::size_t rows = std::min<std::size_t>(screen.size(), 25);
-  for (std::size_t row = 0; row < rows; ++row) {
+  const unsigned screen_rows = pc.read_low(bda::kRowsMinusOne) + 1u;
+  const std::size_t shown = std::min<std::size_t>(screen.size(), screen_rows);
+  for (std::size_t row = 0; row < shown; ++row) {
     const std::string& line = screen[row];
     for (std::size_t column = 0; column < std::min<std::size_t>(line.size(), 80); ++column) {
       pc.vga().plane(0, static_cast<std::uint32_t>(row * 160 + column * 2)) = static_cast<std::uint8_t>(line[column]);
     }
   }
-  const auto cursor_row = static_cast<std::uint8_t>(std::min<std::size_t>(rows, 24));
+  const auto cursor_row = static_cast<std::uint8_t>(std::min<std::size_t>(shown, screen_rows - 1));
   pc.write_low_word(bda::kCursorPositions, static_cast<std::uint16_t>(cursor_row << 8));
   const auto location = static_cast<std::uint16_t>(cursor_row * 80);
   pc.vga().crtc[0x0E] = static_cast<std::uint8_t>(location >> 8);

@@ -30,10 +30,11 @@ void dos_set_interrupt_vector(SoftwarePc& pc, std::uint8_t number, FarPointer ha
 // INT 21h function 4Ch: the program ends; control never comes back.
 [[noreturn]] void dos_terminate(std::uint8_t exit_code);
 
-// Powers the PC up into a DOS session: text mode 3 with the BIOS's own
-// keyboard routine, showing `screen` (one string per row, code page 437)
-// with the cursor on the line after it.
-void start_dos_session(SoftwarePc& pc, const std::vector<std::string>& screen);
+// Powers the PC up into a DOS session: text mode 3 of `rows` rows (25, 28,
+// 43 or 50) with the BIOS's own keyboard routine, showing `screen` (one
+// string per row, code page 437, cut to the screen's size) with the cursor
+// on the line after it.
+void start_dos_session(SoftwarePc& pc, const std::vector<std::string>& screen, unsigned rows = 25);
 
 // The screen the program is normally started from.
 std::vector<std::string> default_dos_screen();

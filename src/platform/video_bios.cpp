@@ -145,6 +145,25 @@ void bios_set_mode(SoftwarePc& pc, std::uint8_t mode) {
   pc.write_low(bda::kVideoFlags, 0x11);
 }
 
+void bios_set_text_rows(SoftwarePc& pc, unsigned rows) {
+  unsigned cell_height = 0;
+  switch (rows) {
+    case 25: cell_height = 16; break;
+    case 28: cell_height = 14; break;
+    case 43:  // the 8x8 font, as on an EGA's 350 lines
+    case 50: cell_height = 8; break;
+    default: return;
+  }
+  VgaAdapter& vga = pc.vga();
+  vga.crtc[0x09] = static_cast<std::uint8_t>((vga.crtc[0x09] & 0xE0) | (cell_height - 1));
+  vga.crtc[0x0A] = static_cast<std::uint8_t>(cell_height - 3);  // the underline cursor, two lines from the bottom
+  vga.crtc[0x0B] = static_cast<std::uint8_t>(cell_height - 2);
+  pc.write_low(bda::kRowsMinusOne, static_cast<std::uint8_t>(rows - 1));
+  pc.write_low_word(bda::kCharacterHeight, static_cast<std::uint16_t>(cell_height));
+  pc.write_low_word(bda::kRegenBytes, static_cast<std::uint16_t>(rows == 25 ? 4096 : rows * 160));
+  pc.write_low_word(bda::kCursorShape, static_cast<std::uint16_t>((vga.crtc[0x0A] << 8) | vga.crtc[0x0B]));
+}
+
 ModeInfo bios_get_mode(const SoftwarePc& pc) {
   return {pc.read_low(bda::kColumns), pc.read_low(bda::kVideoMode)};
 }

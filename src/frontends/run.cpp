@@ -47,6 +47,10 @@ int run_intro(const RunOptions& options) {
   platform::SoftwarePc pc({.adapter = options.adapter, .console = write_stdout});
   platform::start_dos_session(pc, options.screen ? *options.screen : platform::default_dos_screen(), options.text_rows);
   pc.set_frame_sink(front_end.get());
+  // DOS sits at its prompt until the program starts, a tick before the
+  // first retrace: display frame 0 shows the screen it was started from,
+  // and key bytes of frame 0 already find the program running.
+  pc.advance_to(platform::retrace_start(0) - 1);
   Intro intro(pc);
   int exit_code = 0;
   try {

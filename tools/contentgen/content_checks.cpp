@@ -64,7 +64,8 @@ void check_font_sheet(const IndexedImage& sheet) {
     const bool full_height = (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
     const int left = Layout::kCell * (cell % Layout::kCellsPerRow);
     const int top = Layout::kCell * (cell / Layout::kCellsPerRow);
-    const std::string name = "cell " + std::to_string(cell);
+    std::string name = "cell " + std::to_string(cell);
+    if (named) name += code == 0xF8 ? " (\")" : " (" + std::string(1, static_cast<char>(code)) + ")";
     int ink = 0;
     bool top_row = false, bottom_row = false;
     for (int y = 0; y < Layout::kCell; ++y)

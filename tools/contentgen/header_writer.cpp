@@ -32,8 +32,11 @@ void write_art_header(const std::filesystem::path& path, const BuiltInArt& art) 
   out += "#include <array>\n#include <cstdint>\n\nnamespace unchained::content {\n";
   write_array(out, "Picture", art.picture, "320x200 palette indices, row-major; 0 is background.");
   write_array(out, "FontSheet", art.font_sheet, "320x48: three rows of twenty 16x16 glyph cells; 21 is background.");
-  write_array(out, "MainScrollText", art.main_text, "359 characters and the ending 00h.");
-  write_array(out, "MembersScrollText", art.members_text, "1115 characters and the ending 00h.");
+  const auto text_note = [](const std::vector<std::uint8_t>& text) {
+    return std::to_string(text.size() - 1) + " characters and the ending 00h.";
+  };
+  write_array(out, "MainScrollText", art.main_text, text_note(art.main_text).c_str());
+  write_array(out, "MembersScrollText", art.members_text, text_note(art.members_text).c_str());
   out += "\n}  // namespace unchained::content\n";
 
   std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -27,7 +27,7 @@ void check_element(const PictureElement& e, const IndexedImage& layer) {
     }
 }
 
-void draw_frame(const FrameSpec& f, IndexedImage& picture) {
+void draw_frame(const ScrollerFrame& f, IndexedImage& picture) {
   int left = f.left, top = f.top, right = f.right, bottom = f.bottom;
   for (std::uint8_t ring : f.rings) {
     for (int x = left; x <= right; ++x) picture.at(x, top) = picture.at(x, bottom) = ring;
@@ -55,7 +55,7 @@ IndexedImage render_picture(const PictureLayout& layout, const FontSource& font)
     for (std::size_t i = 0; i < layer.pixels.size(); ++i)
       if (layer.pixels[i] != 0) picture.pixels[i] = layer.pixels[i];
   }
-  const FrameSpec& f = layout.frame;
+  const ScrollerFrame& f = layout.frame;
   if (f.left < 0 || f.top < 0 || f.right >= picture.width || f.bottom >= picture.height ||
       f.right - f.left < 2 * static_cast<int>(f.rings.size()) || f.bottom - f.top < 2 * static_cast<int>(f.rings.size()))
     throw ContentError("picture: the frame does not fit the picture");

@@ -40,9 +40,9 @@ PictureElement read_element(const SourceLine& line, const std::filesystem::path&
   return e;
 }
 
-FrameSpec read_frame(const SourceLine& line) {
+ScrollerFrame read_frame(const SourceLine& line) {
   // frame LEFT TOP RIGHT BOTTOM rings I I I inside I
-  FrameSpec f;
+  ScrollerFrame f;
   f.left = line.integer_at(1);
   f.top = line.integer_at(2);
   f.right = line.integer_at(3);

@@ -18,7 +18,7 @@ struct PictureElement {
   std::string where;                   // file and line, for messages
 };
 
-struct FrameSpec {
+struct ScrollerFrame {
   int left = 0, top = 0, right = 0, bottom = 0;  // the outer ring
   std::vector<std::uint8_t> rings;                // outermost first
   std::uint8_t inside = 0;
@@ -26,7 +26,7 @@ struct FrameSpec {
 
 struct PictureLayout {
   std::vector<PictureElement> elements;  // drawn in this order
-  FrameSpec frame;
+  ScrollerFrame frame;
 };
 
 // Sources named in the layout are relative to its folder.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace contentgen {
@@ -28,15 +29,17 @@ double smooth_min(double a, double b, double k) {
   return std::min(a, b) - h * h * k * 0.25;
 }
 
-// Height of the ellipsoid's front (or, for a carve, its back) at (x, y).
+// Whether (x, y) lies inside the ellipsoid's outline; `root` is then
+// sqrt(1 - r^2), which scales rz into the height of its front (or, for a
+// carve, the depth of its back) there.
 bool footprint(const Ellipsoid& e, double x, double y, double& root) {
   double dx = x - e.cx, dy = y - e.cy;
   if (e.turn != 0.0) {
     const double a = e.turn * std::numbers::pi / 180.0;
     const double c = std::cos(a), s = std::sin(a);
-    const double rx = c * dx + s * dy, ry = -s * dx + c * dy;
-    dx = rx;
-    dy = ry;
+    const double along = c * dx + s * dy, across = -s * dx + c * dy;
+    dx = along;
+    dy = across;
   }
   const double u = dx / e.rx, v = dy / e.ry;
   const double r2 = u * u + v * v;
@@ -203,7 +206,7 @@ void apply_paints(const PortraitModel& model, Grid& grid) {
         } else if (material->flat) {
           grid.values[at] = material->albedo;
         } else {
-          // A painted material keeps the light of the surface below it.
+          // A painted material takes the light of the surface below it.
           const Vec3 n = normal_at(grid, gx, gy);
           const double facing = std::max(0.0, dot(n, model.light));
           const double value = material->albedo * (model.ambient + model.diffuse * facing);

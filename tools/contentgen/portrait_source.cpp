@@ -83,6 +83,9 @@ PortraitModel read_portrait(const std::filesystem::path& path) {
       model.top = line.integer_at(2);
       model.right = line.integer_at(3);
       model.bottom = line.integer_at(4);
+      if (model.left < 0 || model.top < 0 || model.right > 319 || model.bottom > 199 || model.left > model.right ||
+          model.top > model.bottom)
+        line.fail("the box must lie within the 320x200 picture");
       have_box = true;
     } else if (key == "light") {
       model.light = normalized({line.number_at(1), line.number_at(2), line.number_at(3)});
@@ -99,6 +102,8 @@ PortraitModel read_portrait(const std::filesystem::path& path) {
     } else if (key == "tones") {
       model.brightest = line.integer_at(1);
       model.darkest = line.integer_at(2);
+      if (model.brightest < 1 || model.darkest < 1 || model.brightest > 63 || model.darkest > 63)
+        line.fail("artwork uses palette entries 1 to 63");
     } else if (key == "dither") {
       const std::string& v = line.word_at(1);
       if (v != "on" && v != "off") line.fail("dither is 'on' or 'off'");

@@ -11,12 +11,12 @@ namespace {
 
 using namespace unchained;
 
-// A whole run whose show lasts `show_frames` frames: the Escape release
-// comes at that frame's retrace.
-void run_show(std::uint64_t show_frames) {
+// A whole run, loader and squash included, ended by an Escape release at
+// display frame `frames` (the loader takes the release at frame 0).
+void run_show(std::uint64_t frames) {
   frontends::RunOptions options;
   options.headless = true;
-  options.keys = {{show_frames, 0x01}, {show_frames, 0x81}};
+  options.keys = {{0, 0x81}, {frames, 0x81}};
   frontends::HeadlessFrontEnd front_end(options);
   platform::SoftwarePc machine({.console = [](std::string_view) {}});
   platform::start_dos_session(machine, platform::default_dos_screen());
@@ -26,10 +26,10 @@ void run_show(std::uint64_t show_frames) {
 }
 
 void BM_HeadlessDisplayFrames(benchmark::State& state) {
-  const auto show_frames = static_cast<std::uint64_t>(state.range(0));
-  for (auto _ : state) run_show(show_frames);
-  // The show's frames plus the 64 of the fade-out.
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(show_frames + 65));
+  const auto frames = static_cast<std::uint64_t>(state.range(0));
+  for (auto _ : state) run_show(frames);
+  // Up to the release, then the 64 frames of the fade-out.
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(frames + 64));
   state.SetLabel("items = display frames");
 }
 BENCHMARK(BM_HeadlessDisplayFrames)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Host CPU that a real-time run costs: user + system time over wall time,
-# for about ten seconds of show (700 display frames) and its fade-out.
+# for about ten seconds (700 display frames: loader, squash and show) and the fade-out.
 #   bench/realtime_cpu.sh [path/to/unchained] [extra options...]
 # Without a display it runs --headless --realtime; pass --window to measure
 # the SDL window instead (under Xvfb: xvfb-run -a bench/realtime_cpu.sh ... --window).
@@ -10,7 +10,7 @@ shift || true
 mode=(--headless --realtime)
 if [[ "${1:-}" == "--window" ]]; then mode=(); shift; fi
 TIMEFORMAT='%U %S %R'
-{ time "$binary" "${mode[@]}" --keys 700:+esc,700:-esc "$@" >/dev/null; } 2>/tmp/unchained-cpu.$$
+{ time "$binary" "${mode[@]}" --keys 0:-esc,700:-esc "$@" >/dev/null; } 2>/tmp/unchained-cpu.$$
 read -r user sys wall </tmp/unchained-cpu.$$
 rm -f /tmp/unchained-cpu.$$
 awk -v u="$user" -v s="$sys" -v w="$wall" \

@@ -113,6 +113,25 @@ TEST_F(LoaderTest, AByteFortyOneHexReachesZeroAfterSixtyFiveChangingPasses) {
   EXPECT_EQ(vga.plane(0, 0), 0);
 }
 
+TEST(LoaderMorph, NeverWritesAByteAlreadyAtItsTargetAndMorphsPastTheBuffer) {
+  // Text memory access costs time, so a pass's cost tells how many writes it made.
+  platform::SoftwarePc machine;
+  platform::start_dos_session(machine, {});
+  Intro intro(machine);
+  intro.loader.build_target(25, 4096);
+  for (std::uint16_t o = 0; o < 4096; ++o) machine.vga().plane(o % 2, o & ~1u) = intro.loader.target()[o];
+  const platform::Tick before = machine.now();
+  EXPECT_EQ(intro.loader.morph(4096), 1u);
+  EXPECT_EQ(machine.now() - before, 4096 * machine.config().text_memory_ticks) << "reads only";
+
+  // A 60-row screen's regen (9600 bytes) is longer than the buffer: the
+  // bytes past it morph toward 0 as well, and nothing is read beyond it.
+  intro.loader.build_target(60, 9600);
+  for (std::uint32_t o = 8000; o < 9600; o += 2) machine.vga().plane(0, o) = 0x41;
+  intro.loader.morph(9600);
+  for (std::uint32_t o = 8000; o < 9600; o += 2) ASSERT_EQ(machine.vga().plane(0, o), 0) << o;
+}
+
 TEST_F(LoaderTest, KeyWaitEndsOnTheEscapeReleaseOnly) {
   EXPECT_FALSE(key_wait({0x01, 0x1E, 0x9E, 0x39}));
   EXPECT_TRUE(key_wait({0x81}));

@@ -20,12 +20,12 @@ namespace detail {
 // Each row as it appears on the screen, in UTF-8.
 inline constexpr std::array<std::string_view, kLoaderRows> kLoaderScreenRows = {
     "┌─────────────────────╖      ORB & KESTREL PRESENT       ┌─────────────────────╖",
-    "│HI! THIS IS THE VERY ║    A  P L A N A R  PRODUCTION    │MEMBERS:             ║",
-    "│FIRST VGA INTRO BY US║   ╔═╤════════════════════╤══╗    │ ORB KESTREL NYXIE   ║",
-    "│GREETINGS GO OUT TO: ║   ║ ┬─┐ ┬   ┬─┐ ┬─┐ ┬─┐ ┬─┐ ╙╖   │ TALON VESPER QUILL  ║",
+    "│HI! THIS IS THE VERY ║    A  P L A N A R  PRODUCTION    │MEMBERS: ORB KESTREL ║",
+    "│FIRST VGA INTRO BY US║   ╔═╤════════════════════╤══╗    │ NYXIE TINCTURE      ║",
+    "│GREETINGS GO OUT TO: ║   ║ ┬─┐ ┬   ┬─┐ ┬─┐ ┬─┐ ┬─┐ ╙╖   │ HALCYX MOTHWING     ║",
     "│ ZINKWERK PIXELMOTH  ║   ║ │─┘ │   │─│ │ │ │─│ │─┘  ║   │FRIENDS:             ║",
-    "│ GLASSHOUSE  OKTOPOD ║   ║ │   └─  │ │ │ │ │ │ │ └  ║   │ THE LAMPLIGHT CREW  ║",
-    "│ AND ALL THE REST!   ║   ║  ─ ─ ─ ─ ─ ─ ─ ─ ─ ─ ─  ╓╜   │ SUBSTATION  MURMUR  ║",
+    "│ GLASSHOUSE TEAKETTLE║   ║ │   └─  │ │ │ │ │ │ │ └  ║   │ THE LAMPLIGHT CREW  ║",
+    "│ AND ALL THE REST!   ║   ║  ─ ─ ─ ─ ─ ─ ─ ─ ─ ─ ─  ╓╜   │ QUIET VOLTAGE       ║",
     "│ORB / OSLO  DEC 1994 ║   ╚═╧════════════════════╧══╝    │ AND THE NIGHT SHIFT ║",
     "╘═════════════════════╝     - PLANAR VGA DIVISION -      ╘═════════════════════╝",
     "          if you're a member press *welcome-commander-key* -else  esc!          ",

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "image_checks.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -46,32 +48,11 @@ class RecordingSink final : public FrameSink {
   SoftwarePc& machine_;
 };
 
-using Rgb = std::array<std::uint8_t, 3>;
+using testing::pixel;
+using testing::Rgb;
+using testing::shows;
 
-Rgb pixel(const RgbImage& image, int x, int y) {
-  const auto v = image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)];
-  return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
-}
 
-// Compares the pixels with `expected` and names the first one that differs.
-// With `x_step` above 1, only every x_step-th column and the last are compared.
-::testing::AssertionResult shows(const RgbImage& image, const std::function<Rgb(int, int)>& expected, int x_step = 1) {
-  std::vector<int> columns;
-  for (int x = 0; x < image.width; x += x_step) columns.push_back(x);
-  if (columns.back() != image.width - 1) columns.push_back(image.width - 1);
-  for (int y = 0; y < image.height; ++y) {
-    for (const int x : columns) {
-      const Rgb want = expected(x, y);
-      const Rgb got = pixel(image, x, y);
-      if (got != want) {
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int{got[0]} << ","
-                                             << int{got[1]} << "," << int{got[2]} << ", expected " << int{want[0]}
-                                             << "," << int{want[1]} << "," << int{want[2]};
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
 
 // ---------------------------------------------------------------- timing and latching
 

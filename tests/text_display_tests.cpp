@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "image_checks.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -17,7 +19,9 @@
 namespace unchained::platform {
 namespace {
 
-using Rgb = std::array<std::uint8_t, 3>;
+using testing::pixel;
+using testing::Rgb;
+using testing::shows;
 
 // The 16 text colours of mode 3, written out by hand from the EGA palette
 // the BIOS loads (0xAA for two thirds of a gun, 0x55 for one third).
@@ -32,29 +36,7 @@ constexpr Rgb kBlack = kTextColours[0];
 constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
 
-Rgb pixel(const RgbImage& image, int x, int y) {
-  const auto v = image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)];
-  return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
-}
 
-// Compares every pixel with `expected` and names the first that differs.
-::testing::AssertionResult shows(const RgbImage& image, const std::function<Rgb(int, int)>& expected) {
-  if (image.width != kTextWidth || image.height != kTextHeight) {
-    return ::testing::AssertionFailure() << "image is " << image.width << "x" << image.height;
-  }
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      const Rgb want = expected(x, y);
-      const Rgb got = pixel(image, x, y);
-      if (got != want) {
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int{got[0]} << ","
-                                             << int{got[1]} << "," << int{got[2]} << ", expected " << int{want[0]}
-                                             << "," << int{want[1]} << "," << int{want[2]};
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
 
 bool font_dot(std::uint8_t character, unsigned line, unsigned dot) {
   return (kCp437Font[16u * character + line] >> (7 - dot)) & 1u;

@@ -59,5 +59,31 @@ out=$("$bin" --headless --adapter ega | od -An -c | tr -s ' ')
 "$bin" --help | grep -q -- '--keys SCRIPT' || { echo "FAIL: help"; failures=$((failures + 1)); }
 "$bin" --version | grep -qE '^unchained [0-9]+\.[0-9]+' || { echo "FAIL: version"; failures=$((failures + 1)); }
 
+# A video recording without ffmpeg is refused before the run, naming the package.
+err=$(PATH=/nonexistent "$bin" --headless --record "$work/v.mp4" 2>&1 >/dev/null)
+code=$?
+[[ $code -eq 2 && "$err" == *"Debian package ffmpeg"* && $(wc -l <<<"$err") -eq 1 && ! -e "$work/v.mp4" ]] ||
+  { echo "FAIL: --record without ffmpeg: exit $code, $err"; failures=$((failures + 1)); }
+expect 2 'cannot write' -- --headless --record "$work/no/such/folder/v.webm"
+expect 2 'cannot write' -- --headless --timing-log "$work/no/such/folder/t.csv"
+
+# png_size FILE: the width and height in a PNG's header.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 "x" $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'; }
+# Raster shots of graphics frames have a row per scan line; text frames keep theirs.
+expect 0 '^$' -- --headless --raster --keys 0:-esc,200:-esc --shot 1:"$work/rt.png" --shot 190:"$work/rg.png"
+[[ $(png_size "$work/rt.png") == 720x400 && $(png_size "$work/rg.png") == 320x400 ]] ||
+  { echo "FAIL: raster shots are $(png_size "$work/rt.png") and $(png_size "$work/rg.png")"; failures=$((failures + 1)); }
+grep -q pHYs "$work/rg.png" || { echo "FAIL: no pHYs in a shot"; failures=$((failures + 1)); }
+
+# The timing log has a hand-over for every display frame.
+expect 0 '^$' -- --headless --keys 0:-esc,0:-esc --timing-log "$work/t.csv" --record "$work/frames"
+[[ $(grep -c '^handed,' "$work/t.csv") -eq $(ls "$work/frames" | wc -l) ]] ||
+  { echo "FAIL: timing log: $(head -3 "$work/t.csv")"; failures=$((failures + 1)); }
+
+help=$("$bin" --help)
+for word in --record --raster --integer-scale --timing-log --realtime F11 F12 Alt+Enter .mp4 .webm 'Exit codes'; do
+  grep -q -- "$word" <<<"$help" || { echo "FAIL: --help does not mention $word"; failures=$((failures + 1)); }
+done
+
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]

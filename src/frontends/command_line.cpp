@@ -4,10 +4,12 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "frontends/key_script.h"
 #include "frontends/screen_file.h"
+#include "frontends/video_recorder.h"
 
 namespace unchained::frontends {
 
@@ -16,9 +18,27 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kKeysHelp =
-    "Keys during the show: Esc (release) ends it, Space freezes it until Esc is pressed,\n"
-    "keypad + and - change the spacing of the colour bars. On the loader screen, releasing\n"
-    "Esc starts the show.\n";
+    "Keys of the program: on the loader screen, releasing Esc starts the show. During the\n"
+    "show, releasing Esc fades it out and ends it, Space freezes it until Esc is pressed,\n"
+    "keypad + and - widen and narrow the spacing of the colour bars.\n"
+    "\n"
+    "The window shows the picture at 4:3 with sharp pixels, at 70.086 frames a second\n"
+    "whatever the monitor's rate. Its own keys never reach the program: Alt+Enter or F11\n"
+    "toggles fullscreen (where the mouse cursor hides over the picture); F12 writes a\n"
+    "screenshot, unchained-NNNN.png in the current folder, with the first number not yet\n"
+    "taken. Closing the window ends the run (exit code 0).\n"
+    "\n"
+    "Exit codes: the program's own (0 after the show); 1 no window could be opened; 2 a\n"
+    "refused command line; 3 the --frames bound was reached; 4 the recording or the timing\n"
+    "log could not be completed.\n";
+
+constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
+
+// The ffmpeg a recording would run, from PATH.
+std::optional<std::string> find_ffmpeg() {
+  const char* path = std::getenv("PATH");
+  return find_program("ffmpeg", path ? path : kDefaultSearchPath);
+}
 
 fs::path folder_of(const std::string& path) {
   const fs::path parent = fs::path(path).parent_path();
@@ -85,10 +105,23 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                                  "KEY: esc space enter kp-plus kp-minus lctrl lalt lshift a-z 0-9 or hex 0x4e")
       ->type_name("SCRIPT");
   app.add_option("--shot", shots, "Write display frame FRAME as a PNG (repeatable)")->type_name("FRAME:FILE.png");
-  app.add_option("--record", record, "Write every display frame as DIR/frame-NNNNNN.png")->type_name("DIR");
+  app.add_option("--record", record,
+                 "Record every display frame: into a video through ffmpeg (FILE.mp4, .mkv or .webm;\n"
+                 "1600x1200 at the display's exact 70.086 Hz), or as DIR/frame-NNNNNN.png")
+      ->type_name("FILE|DIR");
   app.add_option("--frames", frames, "Stop (exit 3) if the program has not ended after N display frames")
       ->type_name("N");
   app.add_flag("--realtime", options.realtime, "With --headless, pace virtual time to the wall clock");
+  app.add_flag("--raster", options.raster,
+               "Show DAC changes on the scan line at which they are made, as the adapter did;\n"
+               "graphics frames then have a row per scan line (320x400)");
+  app.add_flag("--integer-scale", options.integer_scale,
+               "In the window, scale by whole multiples of the frame's pixels only, nearest to 4:3");
+  std::string timing_log;
+  app.add_option("--timing-log", timing_log,
+                 "Write when each display frame was handed over (and in the window presented), in\n"
+                 "nanoseconds of wall time, as CSV lines for bench/pacing.sh")
+      ->type_name("FILE");
   app.add_option("--text-rows", options.text_rows, "Rows of the DOS text screen the program starts on")
       ->check(CLI::IsMember({25u, 28u, 43u, 50u}).description(""))
       ->type_name("25|28|43|50");
@@ -140,9 +173,19 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     options.screen = read_screen_file(screen, fault);
     if (!options.screen) return refuse("--screen: " + fault);
   }
-  if (app.count("--record")) {
+  if (app.count("--record") && is_video_file(record)) {
+    if (!can_write_file(record)) return refuse("--record: cannot write " + record);
+    const auto ffmpeg = find_ffmpeg();
+    if (!ffmpeg) return refuse("--record " + record + ": recording a video needs ffmpeg (Debian package ffmpeg), which is not installed");
+    options.record_video = record;
+    options.ffmpeg = *ffmpeg;
+  } else if (app.count("--record")) {
     if (!can_write_folder(record)) return refuse("--record: cannot write to " + record);
     options.record_dir = record;
+  }
+  if (app.count("--timing-log")) {
+    if (!can_write_file(timing_log)) return refuse("--timing-log: cannot write " + timing_log);
+    options.timing_log = timing_log;
   }
   return {std::move(options), 0};
 }

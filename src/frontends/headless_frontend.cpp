@@ -8,6 +8,7 @@ HeadlessFrontEnd::HeadlessFrontEnd(const RunOptions& options) : FrontEnd(options
 
 void HeadlessFrontEnd::present(const platform::DisplayFrame& frame, platform::KeyboardLine&) {
   if (pacer_) pacer_->wait_until(frame.time());
+  handed_over(frame.number());
 }
 
 }  // namespace unchained::frontends

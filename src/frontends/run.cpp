@@ -31,6 +31,25 @@ void name_missed_shots(const FrontEnd& front_end) {
   }
 }
 
+// A fresh PC started into DOS, and the program on it, handing its display
+// frames to `sink`; the exit code of the program, or of the host's stop.
+int run_machine(const RunOptions& options, platform::FrameSink& sink) {
+  platform::SoftwarePc pc({.adapter = options.adapter, .console = write_stdout});
+  platform::start_dos_session(pc, options.screen ? *options.screen : platform::default_dos_screen(), options.text_rows);
+  pc.set_raster(options.raster);
+  pc.set_frame_sink(&sink);
+  // DOS sits at its prompt until the program starts, a tick before the
+  // first retrace: display frame 0 shows the screen it was started from,
+  // and key bytes of frame 0 already find the program running.
+  pc.advance_to(platform::retrace_start(0) - 1);
+  Intro intro(pc);
+  try {
+    return intro.run();
+  } catch (const platform::HostStop& stop) {
+    return stop.exit_code;
+  }
+}
+
 }  // namespace
 
 int run_intro(const RunOptions& options) {
@@ -44,24 +63,17 @@ int run_intro(const RunOptions& options) {
   }
   if (options.record_dir) std::filesystem::create_directories(*options.record_dir);
 
-  platform::SoftwarePc pc({.adapter = options.adapter, .console = write_stdout});
-  platform::start_dos_session(pc, options.screen ? *options.screen : platform::default_dos_screen(), options.text_rows);
-  pc.set_frame_sink(front_end.get());
-  // DOS sits at its prompt until the program starts, a tick before the
-  // first retrace: display frame 0 shows the screen it was started from,
-  // and key bytes of frame 0 already find the program running.
-  pc.advance_to(platform::retrace_start(0) - 1);
-  Intro intro(pc);
   int exit_code = 0;
   try {
-    exit_code = intro.run();
-  } catch (const platform::HostStop& stop) {
-    exit_code = stop.exit_code;
+    exit_code = front_end->drive([&] { return run_machine(options, *front_end); });
   } catch (const WindowUnavailable& error) {
     std::fprintf(stderr, "unchained: the window failed (%s); run with --headless to go without one\n", error.what());
+    front_end->finish();
     return kExitNoWindow;
   }
+  const bool complete = front_end->finish();
   name_missed_shots(*front_end);
+  if (!complete && exit_code == 0) return kExitRecordingFailed;
   return exit_code;
 }
 

@@ -26,7 +26,12 @@ struct RunOptions {
   bool realtime = false;
   std::vector<ScriptedKey> keys;  // in frame order; within a frame, as written
   std::vector<Shot> shots;
-  std::optional<std::string> record_dir;
+  std::optional<std::string> record_dir;    // every frame as a PNG in this folder
+  std::optional<std::string> record_video;  // every frame into this .mp4, .mkv or .webm
+  std::string ffmpeg;                       // the ffmpeg that records it, found before the run
+  bool raster = false;                      // DAC changes shown on the scan line they were made on
+  bool integer_scale = false;               // the window scales by whole multiples only
+  std::optional<std::string> timing_log;    // hand-over and presentation times of every frame
   std::optional<std::uint64_t> frame_limit;
   platform::AdapterKind adapter = platform::AdapterKind::vga;
   unsigned text_rows = 25;                      // the DOS screen the program starts on

@@ -1,10 +1,19 @@
 #pragma once
 // One display frame: what the monitor shows for frame N, taken at the start
 // of its vertical retrace from the adapter's state in force then.
+//
+// A raster frame (SoftwarePc::set_raster) shows the DAC as the beam met it:
+// its picture is scan lines 0-399 of frame period N, from N * kTicksPerFrame
+// up to the vertical blanking before retrace N, and each dot takes the DAC
+// as it stood when the beam drew it. Graphics raster frames are 320 x 400,
+// one row per scan line (mode 13h draws each of its 200 rows twice), so a
+// change in the middle of a doubled row shows; text frames already have a
+// row per scan line and stay 720 x 400.
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/dac_timeline.h"
 #include "platform/vga_adapter.h"
 #include "platform/vga_timing.h"
 
@@ -25,6 +34,7 @@ inline constexpr int kGraphicsWidth = 320;
 inline constexpr int kGraphicsHeight = 200;
 inline constexpr int kTextWidth = 720;
 inline constexpr int kTextHeight = 400;
+inline constexpr int kRasterGraphicsHeight = 400;
 
 // A 6-bit DAC value widened to 8 bits as the DAC's output does.
 constexpr std::uint8_t widen_dac(std::uint8_t v) {
@@ -33,13 +43,21 @@ constexpr std::uint8_t widen_dac(std::uint8_t v) {
 
 class DisplayFrame {
  public:
-  DisplayFrame(const VgaAdapter& vga, std::uint64_t number) : vga_(vga), number_(number) {}
+  // With `raster`, the DAC changes made since the previous frame was taken.
+  DisplayFrame(const VgaAdapter& vga, std::uint64_t number, const DacTimeline* raster = nullptr)
+      : vga_(vga), number_(number), raster_(raster) {}
 
   std::uint64_t number() const { return number_; }
   Tick time() const { return retrace_start(number_); }
+  // When the beam starts the frame's first visible scan line.
+  Tick picture_start() const { return number_ * kTicksPerFrame; }
   bool is_graphics() const;
+  bool is_raster() const { return raster_ != nullptr; }
   int width() const { return is_graphics() ? kGraphicsWidth : kTextWidth; }
-  int height() const { return is_graphics() ? kGraphicsHeight : kTextHeight; }
+  int height() const {
+    if (!is_graphics()) return kTextHeight;
+    return raster_ ? kRasterGraphicsHeight : kGraphicsHeight;
+  }
 
   // Converts the frame to RGB pixels; `out` keeps its storage between calls.
   void render(RgbImage& out) const;
@@ -47,9 +65,12 @@ class DisplayFrame {
  private:
   void render_graphics(RgbImage& out) const;
   void render_text(RgbImage& out) const;
+  void render_graphics_raster(RgbImage& out) const;
+  void render_text_raster(RgbImage& out) const;
 
   const VgaAdapter& vga_;
   std::uint64_t number_;
+  const DacTimeline* raster_;
 };
 
 }  // namespace unchained::platform

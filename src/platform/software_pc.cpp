@@ -34,7 +34,17 @@ void SoftwarePc::fire_retrace() {
   vga_.latch_display_start();
   const std::uint64_t number = frames_++;
   refresh_next_event();
-  if (sink_) sink_->on_display_frame(DisplayFrame(vga_, number), line_);
+  if (sink_) sink_->on_display_frame(DisplayFrame(vga_, number, raster_ ? &dac_timeline_ : nullptr), line_);
+  dac_timeline_.clear();
+}
+
+void SoftwarePc::note_dac_write(std::uint16_t port, std::uint8_t value) {
+  if (port == vga_port::kDacData) {
+    const std::uint16_t slot = vga_.dac_write_slot();
+    dac_timeline_.record(now_, slot, vga_.dac[slot], value & 0x3F);
+  } else if (port == vga_port::kPelMask) {
+    dac_timeline_.record(now_, kPelMaskSlot, vga_.pel_mask, value);
+  }
 }
 
 void SoftwarePc::serve_interrupts() {

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/cmos.h"
+#include "platform/dac_timeline.h"
 #include "platform/far_pointer.h"
 #include "platform/frame_sink.h"
 #include "platform/interrupt_controller.h"
@@ -78,6 +79,7 @@ class SoftwarePc {
   std::uint8_t in(std::uint16_t port);
   void out(std::uint16_t port, std::uint8_t value) {
     end_poll();
+    if (raster_) note_dac_write(port, value);
     if (VgaAdapter::decodes_port(port)) {
       vga_.write_port(port, value);
     } else {
@@ -126,6 +128,12 @@ class SoftwarePc {
 
   // Front-end side.
   void set_frame_sink(FrameSink* sink) { sink_ = sink; }
+  // With raster on, DAC changes are kept with their time and display
+  // frames show them on the scan line at which they were made.
+  void set_raster(bool on) {
+    raster_ = on;
+    dac_timeline_.clear();
+  }
   void send_key_byte(std::uint8_t byte) {
     keyboard_.enqueue(byte, now_);
     refresh_next_event();
@@ -153,6 +161,7 @@ class SoftwarePc {
   void end_poll() { polled_port_ = kNoPort; }
   void refresh_next_event() { next_event_ = std::min(retrace_start(frames_), keyboard_.next_byte_time()); }
   void fire_retrace();
+  void note_dac_write(std::uint16_t port, std::uint8_t value);
   void serve_interrupts();
   std::uint8_t read_bus(std::uint16_t port);
   void write_system_port(std::uint16_t port, std::uint8_t value);
@@ -177,6 +186,8 @@ class SoftwarePc {
   std::array<std::uint8_t, kLowMemoryBytes> low_memory_{};
   std::map<std::uint32_t, std::function<void()>> routines_;
   FrameSink* sink_ = nullptr;
+  bool raster_ = false;
+  DacTimeline dac_timeline_;
   Line line_{*this};
 };
 

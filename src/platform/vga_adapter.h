@@ -51,6 +51,12 @@ class VgaAdapter {
     write_register_port(port, value);
   }
 
+  // The DAC byte (entry * 3 + component) that the next write to the data
+  // port sets.
+  std::uint16_t dac_write_slot() const {
+    return static_cast<std::uint16_t>(dac_write_index_ * 3u + dac_write_component_);
+  }
+
   // CPU access to the 128 KiB window at A0000h; offset counts from A0000h.
   // The unchained 256-colour layout (planar addressing at A000h, write
   // mode 0 plain or write mode 1) takes a short path: the show lives there.

@@ -1,0 +1,82 @@
+#include "frontends/terminal_text.h"
+
+#include <array>
+
+#include "platform/cp437_font.h"
+#include "platform/display_frame.h"
+
+namespace unchained::frontends {
+
+namespace {
+
+constexpr std::uint8_t kCrtcPresetRowScan = 0x08;
+constexpr std::uint8_t kCrtcMaxScanLine = 0x09;
+constexpr std::uint8_t kCrtcOffset = 0x13;
+constexpr std::uint8_t kCrtcUnderline = 0x14;
+constexpr std::uint8_t kCrtcModeControl = 0x17;
+constexpr std::uint8_t kAcModeControl = 0x10;
+constexpr std::uint8_t kAcColorPlaneEnable = 0x12;
+constexpr std::uint8_t kAcColorSelect = 0x14;
+constexpr std::uint8_t kNormalMaxScanLine = 0x0F;
+constexpr std::uint64_t kCharacterBlinkBit = 16;  // blinking characters toggle every 16 frames
+
+// The CRTC's memory address counter as a plane offset, by the addressing
+// mode of registers 14h and 17h.
+std::uint32_t plane_address(const platform::VgaAdapter& vga, std::uint32_t counter) {
+  if (vga.crtc[kCrtcUnderline] & 0x40) return ((counter << 2) | ((counter >> 14) & 3)) & 0xFFFF;
+  if (vga.crtc[kCrtcModeControl] & 0x40) return counter & 0xFFFF;
+  const unsigned wrap_bit = (vga.crtc[kCrtcModeControl] & 0x20) ? 15 : 13;
+  return ((counter << 1) | ((counter >> wrap_bit) & 1)) & 0xFFFF;
+}
+
+// The 16 text colours: an attribute's 4-bit index through the colour plane
+// enable, the palette registers, the colour select and the DAC.
+std::array<std::uint32_t, 16> text_colours(const platform::VgaAdapter& vga) {
+  std::array<std::uint32_t, 16> colours{};
+  const std::uint8_t mode = vga.attribute[kAcModeControl];
+  const std::uint8_t select = vga.attribute[kAcColorSelect];
+  for (unsigned i = 0; i < 16; ++i) {
+    const std::uint8_t palette = vga.attribute[i & vga.attribute[kAcColorPlaneEnable] & 0x0Fu];
+    unsigned index = palette & 0x3Fu;
+    if (mode & 0x80) index = ((select & 0x03u) << 4) | (palette & 0x0Fu);
+    index |= (select & 0x0Cu) << 4;
+    const unsigned entry = (index & vga.pel_mask) * 3u;
+    colours[i] = platform::RgbImage::rgb(platform::widen_dac(vga.dac[entry]), platform::widen_dac(vga.dac[entry + 1]),
+                                         platform::widen_dac(vga.dac[entry + 2]));
+  }
+  return colours;
+}
+
+}  // namespace
+
+bool has_plain_text_cells(const platform::VgaAdapter& vga) {
+  const std::uint8_t max_scan_line = vga.crtc[kCrtcMaxScanLine];
+  return (max_scan_line & 0x1F) == kNormalMaxScanLine && !(max_scan_line & 0x80) &&
+         (vga.crtc[kCrtcPresetRowScan] & 0x1F) == 0;
+}
+
+void draw_text(const platform::VgaAdapter& vga, std::uint64_t frame_number, int left, int top, CellGrid& grid) {
+  grid.fill({});
+  const std::array<std::uint32_t, 16> colours = text_colours(vga);
+  // With blinking on, attribute bit 7 blinks the character instead of
+  // brightening the background.
+  const bool blink_enabled = vga.attribute[kAcModeControl] & 0x08;
+  const bool blinked_off = blink_enabled && (frame_number & kCharacterBlinkBit);
+  const std::uint32_t row_advance = 2u * vga.crtc[kCrtcOffset];
+  std::uint32_t row_counter = vga.latched_display_start();
+  for (int row = 0; row < kTextRows; ++row, row_counter += row_advance) {
+    if (top + row < 0 || top + row >= grid.rows()) continue;
+    for (int column = 0; column < kTextColumns; ++column) {
+      if (left + column < 0 || left + column >= grid.columns()) continue;
+      const auto& bytes = vga.memory[plane_address(vga, (row_counter + static_cast<std::uint32_t>(column)) & 0xFFFF)];
+      const std::uint8_t character = bytes[0];
+      const std::uint8_t attribute = bytes[1];
+      const std::uint32_t fg = colours[attribute & 0x0Fu];
+      const std::uint32_t bg = colours[blink_enabled ? (attribute >> 4) & 0x07u : attribute >> 4];
+      const bool hidden = blinked_off && (attribute & 0x80);
+      grid.at(left + column, top + row) = make_cell(hidden ? kSpaceGlyph : platform::kCp437ToUnicode[character], fg, bg);
+    }
+  }
+}
+
+}  // namespace unchained::frontends

@@ -1,0 +1,202 @@
+// Where a frame goes in the terminal and what its cells show: the 4:3
+// picture fitted in half-cell pixels and centred, resampled by area
+// averaging in linear light; text frames as text, coloured through the
+// attribute controller and the DAC, where the cells are the normal ones
+// and the terminal has room.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+
+#include "frontends/terminal_canvas.h"
+#include "frontends/terminal_fit.h"
+#include "frontends/terminal_picture.h"
+#include "frontends/terminal_text.h"
+#include "platform/software_pc.h"
+#include "platform/video_bios.h"
+
+namespace unchained::frontends {
+namespace {
+
+struct FitCase {
+  int columns;
+  int rows;
+  PictureFit expected;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.columns << "x" << c.rows; }
+
+class FitPicture : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitPicture, IsTheLargestCentred4By3InHalfCells) {
+  const FitCase& c = GetParam();
+  EXPECT_EQ(fit_picture(c.columns, c.rows), c.expected) << c.columns << "x" << c.rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FitPicture,
+                         ::testing::Values(FitCase{160, 50, {13, 0, 133, 100}},  // as tall as it goes
+                                           FitCase{80, 24, {8, 0, 64, 48}},
+                                           FitCase{100, 100, {0, 62, 100, 75}},  // as wide as it goes
+                                           FitCase{81, 100, {0, 69, 81, 61}},     // 60.75 half rows round up
+                                           FitCase{1, 1, {0, 0, 1, 1}}, FitCase{0, 10, {0, 0, 0, 0}}));
+
+TEST(PlaceTextTest, CentresTheTextWhereItFitsOnly) {
+  EXPECT_EQ(place_text(160, 50, kTextColumns, kTextRows), (TextPlace{40, 12}));
+  EXPECT_EQ(place_text(80, 25, kTextColumns, kTextRows), (TextPlace{0, 0}));
+  EXPECT_EQ(place_text(79, 50, kTextColumns, kTextRows), std::nullopt);
+  EXPECT_EQ(place_text(160, 24, kTextColumns, kTextRows), std::nullopt);
+}
+
+platform::RgbImage image_of(int width, int height, std::uint32_t colour) {
+  platform::RgbImage image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour);
+  return image;
+}
+
+TEST(PictureScalerTest, AnEvenColourStaysExactAndTheMarginsBlack) {
+  constexpr std::uint32_t kColour = 0x3C82C3;
+  HalfBlockScaler scaler;
+  CellGrid grid(160, 50);
+  scaler.draw(image_of(320, 200, kColour), fit_picture(160, 50), grid);
+  const TerminalCell picture = make_cell(U' ', kColour, kColour);
+  const TerminalCell margin = make_cell(U' ', 0, 0);
+  for (int row = 0; row < 50; ++row) {
+    EXPECT_EQ(grid.at(12, row), margin) << row;
+    EXPECT_EQ(grid.at(13, row), picture) << row;
+    EXPECT_EQ(grid.at(145, row), picture) << row;
+    EXPECT_EQ(grid.at(146, row), margin) << row;
+  }
+}
+
+TEST(PictureScalerTest, AveragesInLinearLight) {
+  // Black and white side by side into one pixel: half the light, which
+  // sRGB writes as 188, not 128. The half row below the picture is black.
+  platform::RgbImage image = image_of(2, 1, 0);
+  image.pixels[1] = 0xFFFFFF;
+  HalfBlockScaler scaler;
+  CellGrid grid(1, 1);
+  scaler.draw(image, PictureFit{0, 0, 1, 1}, grid);
+  EXPECT_EQ(grid.at(0, 0), (TerminalCell{kUpperHalfBlock, 0xBCBCBC, 0}));
+}
+
+TEST(PictureScalerTest, APixelCountsByHowMuchOfItATargetCovers) {
+  // Three source pixels into two: the middle one is split between them.
+  platform::RgbImage image = image_of(3, 2, 0);
+  image.pixels[0] = image.pixels[3] = 0xFFFFFF;
+  HalfBlockScaler scaler;
+  CellGrid grid(2, 1);
+  scaler.draw(image, PictureFit{0, 0, 2, 2}, grid);
+  // Two thirds of white on the left, none on the right.
+  EXPECT_EQ(grid.at(0, 0), make_cell(U' ', 0xD5D5D5, 0xD5D5D5));
+  EXPECT_EQ(grid.at(1, 0), make_cell(U' ', 0, 0));
+}
+
+TEST(PictureScalerTest, RowsKeptFromTheLastFrameGiveWhatAFreshDrawGives) {
+  platform::RgbImage first = image_of(320, 200, 0x102030);
+  platform::RgbImage second = first;
+  for (int x = 0; x < 320; ++x) second.pixels[static_cast<std::size_t>(77 * 320 + x)] = 0xF0E0D0;
+  HalfBlockScaler kept;
+  HalfBlockScaler fresh;
+  CellGrid after(160, 50);
+  CellGrid expected(160, 50);
+  kept.draw(first, fit_picture(160, 50), after);
+  kept.draw(second, fit_picture(160, 50), after);
+  fresh.draw(second, fit_picture(160, 50), expected);
+  EXPECT_EQ(after, expected);
+  kept.draw(first, fit_picture(160, 50), after);
+  fresh.draw(first, fit_picture(160, 50), expected);
+  EXPECT_EQ(after, expected) << "and back";
+}
+
+// A fresh PC in mode 3, as the BIOS leaves it.
+class TerminalTextTest : public ::testing::Test {
+ protected:
+  TerminalTextTest() { platform::bios_set_mode(pc_, 0x03); }
+
+  void put(unsigned row, unsigned column, std::uint8_t character, std::uint8_t attribute) {
+    const auto offset = static_cast<std::uint16_t>((row * 80 + column) * 2);
+    pc_.write_text(offset, character);
+    pc_.write_text(static_cast<std::uint16_t>(offset + 1), attribute);
+  }
+  void set_crtc(std::uint8_t index, std::uint8_t value) {
+    pc_.out(platform::vga_port::kCrtcIndex, index);
+    pc_.out(platform::vga_port::kCrtcData, value);
+  }
+
+  platform::SoftwarePc pc_;
+};
+
+TEST_F(TerminalTextTest, CellsShowCodePage437InTheAttributesColours) {
+  constexpr std::uint32_t kBrightYellow = 0xFFFF55;
+  constexpr std::uint32_t kBlue = 0x0000AA;
+  constexpr std::uint32_t kLightGrey = 0xAAAAAA;
+  put(0, 0, 'A', 0x1E);
+  put(0, 1, 0xC4, 0x07);  // a box line
+  put(0, 2, 0x01, 0x07);  // a smiling face
+  put(0, 3, 0x00, 0x1E);  // no glyph: the background
+  put(24, 79, 0xDB, 0x0E);  // a full block: all foreground
+  CellGrid grid(82, 27);
+  draw_text(pc_.vga(), 0, 1, 1, grid);
+  EXPECT_EQ(grid.at(1, 1), (TerminalCell{U'A', kBrightYellow, kBlue}));
+  EXPECT_EQ(grid.at(2, 1), (TerminalCell{U'\u2500', kLightGrey, 0}));
+  EXPECT_EQ(grid.at(3, 1), (TerminalCell{U'\u263A', kLightGrey, 0}));
+  EXPECT_EQ(grid.at(4, 1), make_cell(U' ', 0, kBlue));
+  EXPECT_EQ(grid.at(80, 25), make_cell(U' ', kBrightYellow, kBrightYellow));
+  EXPECT_EQ(grid.at(0, 0), make_cell(U' ', 0, 0)) << "outside the text: black";
+}
+
+TEST_F(TerminalTextTest, ColoursComeThroughThePaletteAndTheDac) {
+  // Attribute colour 1 pointed at DAC entry 3Fh, which is set to an orange.
+  pc_.in(platform::vga_port::kInputStatus1);
+  pc_.out(platform::vga_port::kAttributeIndexData, 0x01);
+  pc_.out(platform::vga_port::kAttributeIndexData, 0x3F);
+  pc_.out(platform::vga_port::kAttributeIndexData, 0x20);
+  pc_.out(platform::vga_port::kDacWriteIndex, 0x3F);
+  for (const std::uint8_t v : {std::uint8_t{0x3F}, std::uint8_t{0x20}, std::uint8_t{0x00}}) pc_.out(platform::vga_port::kDacData, v);
+  put(0, 0, 'x', 0x01);
+  CellGrid grid(80, 25);
+  draw_text(pc_.vga(), 0, 0, 0, grid);
+  EXPECT_EQ(grid.at(0, 0), (TerminalCell{U'x', 0xFF8200, 0}));
+}
+
+TEST_F(TerminalTextTest, BlinkingCharactersGoWithTheBlinkPhase) {
+  put(0, 0, 'B', 0x8F);  // blinking white on black
+  CellGrid grid(80, 25);
+  draw_text(pc_.vga(), 0, 0, 0, grid);
+  EXPECT_EQ(grid.at(0, 0).glyph, U'B');
+  draw_text(pc_.vga(), 16, 0, 0, grid);
+  EXPECT_EQ(grid.at(0, 0), make_cell(U' ', 0, 0)) << "blinked off";
+}
+
+TEST_F(TerminalTextTest, OnlyTheNormalCellHeightIsDrawnAsText) {
+  EXPECT_TRUE(has_plain_text_cells(pc_.vga()));
+  set_crtc(0x09, static_cast<std::uint8_t>((pc_.vga().crtc[0x09] & 0xE0) | 0x0E));  // a squash step
+  EXPECT_FALSE(has_plain_text_cells(pc_.vga()));
+}
+
+TEST_F(TerminalTextTest, ATextFrameTooBigForTheTerminalIsAPicture) {
+  put(12, 40, 'X', 0x0F);
+  TerminalCanvas canvas;
+  platform::RgbImage image;
+  const platform::DisplayFrame frame(pc_.vga(), 0);
+  auto pixels = [&]() -> const platform::RgbImage& {
+    frame.render(image);
+    return image;
+  };
+  CellGrid big(160, 50);
+  canvas.draw(frame, pixels, big);
+  EXPECT_EQ(big.at(80, 24).glyph, U'X') << "as text";
+  CellGrid small(60, 20);
+  canvas.draw(frame, pixels, small);
+  for (int row = 0; row < 20; ++row)
+    for (int column = 0; column < 60; ++column) {
+      const char32_t g = small.at(column, row).glyph;
+      ASSERT_TRUE(g == U' ' || g == kUpperHalfBlock) << "as a picture";
+    }
+}
+
+}  // namespace
+}  // namespace unchained::frontends

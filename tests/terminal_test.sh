@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The terminal front-end in tmux panes: the loader screen drawn as text,
+# the show as half-block pictures re-fitted when the pane is resized, keys
+# typed with send-keys, the report left in standard output, and the
+# terminal given back exactly (settings, alternate screen, cursor, keypad)
+# after a normal end, Ctrl+C, SIGTERM, SIGHUP, a crash signal and a stop.
+#   tests/terminal_test.sh path/to/unchained
+set -u
+bin=$(realpath "$1")
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
+work=$(mktemp -d)
+# A server of our own, apart from any the user runs.
+t() { tmux -S "$work/tmux.socket" "$@"; }
+trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
+passes=0
+failures=0
+check() {  # check NAME CONDITION-STATUS [DETAIL]
+  if [[ $2 -eq 0 ]]; then passes=$((passes + 1)); else echo "FAIL: $1${3:+: $3}"; failures=$((failures + 1)); fi
+}
+
+loader_text="if you're a member press"
+upper_half=$'\u2580'
+
+# start NAME COLUMNS ROWS [OPTIONS...]: unchained --terminal in a pane of
+# its own, inside a shell that notes the terminal's settings before and
+# after and the exit code, then stays so the pane can be read. The shell
+# outlives a Ctrl+C meant for the program.
+start() {
+  local name=$1 columns=$2 rows=$3
+  shift 3
+  t new-session -d -s "$name" -x "$columns" -y "$rows" \
+    "trap true INT; stty -g >$work/$name.before; $bin --terminal $* >$work/$name.out 2>$work/$name.err; echo \$? >$work/$name.code; stty -g >$work/$name.after; exec sleep 600"
+}
+pane() { t capture-pane -p -t "$1"; }
+flags() { t display -p -t "$1" '#{alternate_on} #{cursor_flag} #{keypad_flag}'; }
+program_pid() { pgrep -P "$(t display -p -t "$1" '#{pane_pid}')" -x unchained; }
+wait_for() {  # wait_for NAME TEXT [SECONDS]: until the pane shows TEXT
+  local end=$((SECONDS + ${3:-30}))
+  while ((SECONDS < end)); do
+    pane "$1" | grep -qF -- "$2" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_end() {  # wait_end NAME: until the program has ended; prints its exit code
+  local end=$((SECONDS + 30))
+  while ((SECONDS < end)); do
+    [[ -s $work/$1.after ]] && { cat "$work/$1.code"; return 0; }
+    sleep 0.1
+  done
+  echo timeout
+}
+given_back() {  # given_back NAME: the terminal as it was before the run
+  cmp -s "$work/$1.before" "$work/$1.after" && [[ $(flags "$1") == "0 1 0" ]]
+}
+
+# A whole run: the loader as text, Escape starts the show, drawn in half
+# blocks; Space freezes it; Escape ends it; the report is in the file, the
+# terminal as before.
+start run 160 50
+wait_for run "$loader_text"
+check "the loader screen is drawn as text" $?
+check "while running: alternate screen, no cursor, keypad application mode" "$([[ $(flags run) == "1 0 1" ]]; echo $?)" "$(flags run)"
+t send-keys -t run Escape
+wait_for run "$upper_half"
+check "the show is drawn in half blocks" $?
+sleep 1
+left_margin=$(pane run | sed -n '25p' | cut -c1-13)
+check "the picture is fitted at 4:3 and centred" "$([[ -z ${left_margin// /} ]] && pane run | sed -n '25p' | grep -qF "$upper_half"; echo $?)"
+first=$(pane run)
+sleep 0.3
+check "the show moves" "$([[ $(pane run) != "$first" ]]; echo $?)"
+t send-keys -t run Space
+sleep 0.5
+first=$(pane run)
+sleep 0.5
+check "Space freezes it" "$([[ $(pane run) == "$first" ]]; echo $?)"
+t resize-window -t run -x 120 -y 30
+sleep 1
+row=$(pane run | sed -n '15p')
+check "re-fitted to a resized pane" "$([[ -z $(cut -c1-20 <<<"$row" | tr -d ' ') && $(cut -c21-100 <<<"$row") == *"$upper_half"* ]]; echo $?)" "$row"
+t send-keys -t run Escape
+code=$(wait_end run)
+check "Escape ends the show, exit code 0" "$([[ $code == 0 ]]; echo $?)" "exit $code, $(cat "$work/run.err")"
+check "the report is in standard output" "$(grep -q 'ip00167' "$work/run.out"; echo $?)"
+check "nothing on standard error" "$([[ ! -s $work/run.err ]]; echo $?)" "$(head -c 300 "$work/run.err")"
+check "the terminal is given back" "$(given_back run; echo $?)" "$(flags run)"
+
+# Standard output on the terminal itself: the report appears on the screen
+# the user returns to.
+t new-session -d -s console -x 160 -y 50 "$bin --terminal; echo done; exec sleep 600"
+wait_for console "$loader_text"
+t send-keys -t console Escape
+wait_for console "$upper_half"
+t send-keys -t console Escape
+wait_for console done
+check "the report printed to the terminal is on the main screen" "$(pane console | grep -q 'ip00167'; echo $?)"
+
+# Ways out by signal: the terminal is given back, the signal still ends the run.
+for way in "C-c 130" "TERM 143" "HUP 129" "SEGV 139"; do
+  read -r signal expected <<<"$way"
+  name=sig$signal
+  start "$name" 160 50
+  wait_for "$name" "$loader_text"
+  if [[ $signal == C-c ]]; then t send-keys -t "$name" C-c; else kill -"$signal" "$(program_pid "$name")"; fi
+  code=$(wait_end "$name")
+  # A sanitizer's own handler reports a SEGV and exits 1.
+  [[ $signal == SEGV && $code == 1 ]] && code=139
+  check "$signal ends the run" "$([[ $code == "$expected" ]]; echo $?)" "exit $code"
+  check "$signal: the terminal is given back" "$(given_back "$name"; echo $?)" "$(flags "$name")"
+done
+
+# Ctrl+Z stops the program and gives the terminal back; continuing takes it
+# again and draws the screen anew.
+start stop 160 50
+wait_for stop "$loader_text"
+t send-keys -t stop C-z
+sleep 1
+check "stopped: the terminal is given back" "$([[ $(flags stop) == "0 1 0" ]]; echo $?)" "$(flags stop)"
+kill -CONT -- -"$(ps -o pgid= "$(program_pid stop)" | tr -d ' ')"
+wait_for stop "$loader_text" 5
+check "continued: the screen is drawn again" $?
+check "continued: the terminal is taken again" "$([[ $(flags stop) == "1 0 1" ]]; echo $?)" "$(flags stop)"
+t send-keys -t stop Escape
+wait_for stop "$upper_half"
+t send-keys -t stop Escape
+code=$(wait_end stop)
+check "after a stop the run ends normally" "$([[ $code == 0 ]]; echo $?)" "exit $code"
+check "after a stop the terminal is given back" "$(given_back stop; echo $?)"
+
+# A pane too small for 80 columns: the text screen is drawn as a picture.
+start small 70 20
+sleep 5
+check "a text screen too big for the pane is drawn as a picture" \
+  "$(! pane small | grep -qF "$loader_text" && pane small | grep -qF "$upper_half"; echo $?)"
+kill -TERM "$(program_pid small)"
+wait_end small >/dev/null
+
+# Without a controlling terminal there is nothing to draw on: one line, exit 1.
+err=$(setsid -w "$bin" --terminal </dev/null 2>&1 >/dev/null)
+code=$?
+check "no terminal: refused in one line" "$([[ $code -eq 1 && $(wc -l <<<"$err") -eq 1 ]]; echo $?)" "exit $code: $err"
+
+echo "$passes passed, $failures failed"
+[[ $failures -eq 0 ]]

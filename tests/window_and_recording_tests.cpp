@@ -1,0 +1,397 @@
+// What the window and the recorders are made of, tested without a display
+// or ffmpeg: where the picture goes, which keys are the host's, how frames
+// pass between the threads, the scaling, the PNG files' pixel aspect, and
+// the pipe to a recording process (played here by a small shell script).
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frontends/frame_handover.h"
+#include "frontends/host_keys.h"
+#include "frontends/picture_scaler.h"
+#include "frontends/png_writer.h"
+#include "frontends/video_recorder.h"
+#include "frontends/window_layout.h"
+
+namespace unchained::frontends {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh empty folder, removed with everything in it at the end.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "unchained-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// An image whose every pixel tells its position.
+platform::RgbImage telling_image(int width, int height) {
+  platform::RgbImage image{width, height, {}};
+  image.pixels.resize(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint32_t>(y << 12 | x);
+  return image;
+}
+
+// ---------------------------------------------------------------- layout
+
+struct LayoutCase {
+  int output_width, output_height, frame_width, frame_height;
+  PictureRect four_by_three, integer;
+};
+
+TEST(WindowLayoutTest, FourByThreeByDefaultAndWholeMultiplesWithIntegerScaling) {
+  const std::vector<LayoutCase> cases = {
+      // The default window: 4:3 exactly; the nearest whole multiple is 3 x 3.
+      {960, 720, 320, 200, {0, 0, 960, 720}, {0, 60, 960, 600}},
+      // 4 x 5 (1280 x 1000) comes nearest 4:3 there.
+      {1280, 1024, 320, 200, {0, 32, 1280, 960}, {0, 12, 1280, 1000}},
+      // 5 x 6 is 4:3 exactly.
+      {1600, 1200, 320, 200, {0, 0, 1600, 1200}, {0, 0, 1600, 1200}},
+      {1920, 1080, 720, 400, {240, 0, 1440, 1080}, {240, 140, 1440, 800}},
+      // Raster frames: 2 x 1.
+      {960, 720, 320, 400, {0, 0, 960, 720}, {160, 160, 640, 400}},
+      // Wider than 4:3: bars left and right.
+      {1200, 500, 320, 200, {267, 0, 666, 500}, {280, 50, 640, 400}},
+      // Too small for the frame at 1 x 1: 4:3 after all.
+      {300, 200, 320, 200, {17, 0, 266, 200}, {17, 0, 266, 200}},
+      {0, 0, 320, 200, {}, {}},
+  };
+  for (const LayoutCase& c : cases) {
+    EXPECT_EQ(four_by_three(c.output_width, c.output_height), c.four_by_three)
+        << c.output_width << "x" << c.output_height;
+    EXPECT_EQ(integer_scaled(c.output_width, c.output_height, c.frame_width, c.frame_height), c.integer)
+        << c.frame_width << "x" << c.frame_height << " in " << c.output_width << "x" << c.output_height;
+  }
+}
+
+// ---------------------------------------------------------------- host keys
+
+struct KeyStep {
+  const char* what;
+  Uint32 type;
+  SDL_Scancode key;
+  Uint16 mod;
+  bool repeat;
+  bool reaches_pc;
+  HostAction action;
+};
+
+TEST(HostKeysTest, HostKeysNeverReachThePcNeitherPressNorRepeatNorRelease) {
+  constexpr Uint32 kDown = SDL_KEYDOWN;
+  constexpr Uint32 kUp = SDL_KEYUP;
+  const std::vector<KeyStep> steps = {
+      {"F11 toggles fullscreen", kDown, SDL_SCANCODE_F11, 0, false, false, HostAction::toggle_fullscreen},
+      {"its repeats do nothing", kDown, SDL_SCANCODE_F11, 0, true, false, HostAction::none},
+      {"its release is the host's", kUp, SDL_SCANCODE_F11, 0, false, false, HostAction::none},
+      {"F12 takes a screenshot", kDown, SDL_SCANCODE_F12, 0, false, false, HostAction::screenshot},
+      {"F12's release", kUp, SDL_SCANCODE_F12, 0, false, false, HostAction::none},
+      {"Alt reaches the PC", kDown, SDL_SCANCODE_LALT, KMOD_LALT, false, true, HostAction::none},
+      {"Alt+Enter toggles fullscreen", kDown, SDL_SCANCODE_RETURN, KMOD_LALT, false, false, HostAction::toggle_fullscreen},
+      {"Alt let go reaches the PC", kUp, SDL_SCANCODE_LALT, 0, false, true, HostAction::none},
+      {"Enter let go after Alt is still the host's", kUp, SDL_SCANCODE_RETURN, 0, false, false, HostAction::none},
+      {"Enter alone reaches the PC", kDown, SDL_SCANCODE_RETURN, 0, false, true, HostAction::none},
+      {"its repeat with Alt now held stays the PC's", kDown, SDL_SCANCODE_RETURN, KMOD_RALT, true, true, HostAction::none},
+      {"and so does its release", kUp, SDL_SCANCODE_RETURN, KMOD_RALT, false, true, HostAction::none},
+      {"Esc reaches the PC", kDown, SDL_SCANCODE_ESCAPE, 0, false, true, HostAction::none},
+      {"held, it repeats as a typematic key", kDown, SDL_SCANCODE_ESCAPE, 0, true, true, HostAction::none},
+      {"Pause reaches the PC", kDown, SDL_SCANCODE_PAUSE, 0, false, true, HostAction::none},
+      {"but never repeats", kDown, SDL_SCANCODE_PAUSE, 0, true, false, HostAction::none},
+  };
+  HostKeys keys;
+  for (const KeyStep& step : steps) {
+    SDL_KeyboardEvent event{};
+    event.type = step.type;
+    event.state = step.type == kDown ? SDL_PRESSED : SDL_RELEASED;
+    event.repeat = step.repeat ? 1 : 0;
+    event.keysym.scancode = step.key;
+    event.keysym.mod = step.mod;
+    const KeyDecision decision = keys.on_key(event);
+    EXPECT_EQ(decision.reaches_pc, step.reaches_pc) << step.what;
+    EXPECT_EQ(decision.action, step.action) << step.what;
+  }
+}
+
+// ---------------------------------------------------------------- hand-over
+
+TEST(FrameMailboxTest, TheNewestFrameWinsAndChangesHandsWithoutACopy) {
+  FrameMailbox box;
+  const FrameMailbox::Clock::time_point t0{};
+  platform::RgbImage first = telling_image(4, 2);
+  platform::RgbImage second = telling_image(8, 2);
+  const std::uint32_t* second_storage = second.pixels.data();
+  EXPECT_FALSE(box.put(first, 1, t0));
+  EXPECT_FALSE(box.put(second, 2, t0 + std::chrono::milliseconds(14)));
+
+  platform::RgbImage out;
+  std::uint64_t number = 0;
+  FrameMailbox::Clock::time_point handed;
+  ASSERT_TRUE(box.take(out, number, handed, false));
+  EXPECT_EQ(number, 2u) << "frame 1 was never shown: a mailbox, not a queue";
+  EXPECT_EQ(handed, t0 + std::chrono::milliseconds(14));
+  EXPECT_EQ(out.width, 8);
+  EXPECT_EQ(out.pixels.data(), second_storage);
+  EXPECT_FALSE(box.take(out, number, handed, false)) << "taken once";
+}
+
+TEST(FrameMailboxTest, AReaderIsWokenOnlyForAFrameItWaitsFor) {
+  FrameMailbox box;
+  platform::RgbImage image = telling_image(2, 2);
+  platform::RgbImage out;
+  std::uint64_t number = 0;
+  FrameMailbox::Clock::time_point handed;
+  EXPECT_FALSE(box.take(out, number, handed, false));
+  EXPECT_FALSE(box.put(image, 1, {})) << "the reader did not ask";
+  ASSERT_TRUE(box.take(out, number, handed, false));
+  EXPECT_FALSE(box.take(out, number, handed, true));
+  EXPECT_TRUE(box.put(image, 2, {})) << "the reader waits for this one";
+  EXPECT_FALSE(box.put(image, 3, {})) << "and is woken once";
+}
+
+TEST(KeyQueueTest, BytesComeOutInTheOrderTheyWentIn) {
+  KeyQueue queue;
+  queue.push({0xE0, 0x48});
+  queue.push({0x01});
+  std::vector<std::uint8_t> out = {0x99};
+  queue.take_all(out);
+  EXPECT_EQ(out, (std::vector<std::uint8_t>{0xE0, 0x48, 0x01}));
+  queue.take_all(out);
+  EXPECT_TRUE(out.empty());
+}
+
+// ---------------------------------------------------------------- scaling
+
+TEST(PictureScalerTest, EveryOutputPixelIsTheFramePixelNearestItsCentre) {
+  struct Size {
+    int frame_width, frame_height, width, height;
+  };
+  for (const Size& s : {Size{320, 200, 960, 720}, Size{720, 400, 960, 720}, Size{320, 400, 1280, 960},
+                        Size{320, 200, 200, 150}}) {
+    const platform::RgbImage frame = telling_image(s.frame_width, s.frame_height);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(s.width) * s.height);
+    PictureScaler scaler;
+    const auto& bands = scaler.draw(frame, nullptr, out.data(), s.width * sizeof(std::uint32_t), s.width, s.height);
+    EXPECT_EQ(bands, (std::vector<RowBand>{{0, s.height}}));
+    const std::vector<int> columns = nearest_sources(s.frame_width, s.width);
+    const std::vector<int> rows = nearest_sources(s.frame_height, s.height);
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x)
+        ASSERT_EQ(out[static_cast<std::size_t>(y) * s.width + x], static_cast<std::uint32_t>(rows[y] << 12 | columns[x]))
+            << s.frame_width << "x" << s.frame_height << " to " << s.width << "x" << s.height << " at " << x << "," << y;
+  }
+  EXPECT_EQ(nearest_sources(320, 960)[959], 319);
+  EXPECT_EQ(nearest_sources(200, 720), [] {
+    std::vector<int> rows;
+    for (int y = 0; y < 720; ++y) rows.push_back((2 * y + 1) * 200 / 1440);
+    return rows;
+  }());
+}
+
+TEST(PictureScalerTest, OnlyTheRowsThatChangedAreDrawnAgain) {
+  platform::RgbImage before = telling_image(320, 200);
+  platform::RgbImage after = before;
+  for (int x = 0; x < 320; ++x) {
+    after.pixels[10 * 320 + x] = 0xABCDEF;  // rows 10 and 11: output rows 36-42 of 720
+    after.pixels[11 * 320 + x] = 0xABCDEF;
+  }
+  after.pixels[199 * 320 + 5] = 0x123456;  // the last row: output rows 716-719
+  std::vector<std::uint32_t> out(960 * 720);
+  PictureScaler scaler;
+  scaler.draw(before, nullptr, out.data(), 960 * 4, 960, 720);
+  std::vector<std::uint32_t> expected(960 * 720);
+  PictureScaler().draw(after, nullptr, expected.data(), 960 * 4, 960, 720);
+  const auto& bands = scaler.draw(after, &before, out.data(), 960 * 4, 960, 720);
+  EXPECT_EQ(bands, (std::vector<RowBand>{{36, 43}, {716, 720}}));
+  EXPECT_EQ(out, expected);
+}
+
+// ---------------------------------------------------------------- PNG files
+
+struct Density {
+  int width, height;
+  std::uint32_t across, down;
+};
+
+// A 320 x 200 pixel is 5 wide to 6 tall on a 4:3 screen, so 6 pixels per
+// unit across to 5 down; 720 x 400 text is 20:27; 320 x 400 raster 5:3.
+const std::vector<Density> kDensities = {{320, 200, 6, 5}, {720, 400, 27, 20}, {320, 400, 3, 5}, {640, 480, 1, 1}};
+
+TEST(PngTest, FilesCarryThePixelAspectThatShowsThemAtFourByThree) {
+  TempFolder folder;
+  for (const Density& d : kDensities) {
+    const PixelDensity density = density_for_four_by_three(d.width, d.height);
+    EXPECT_EQ(density.across, d.across) << d.width << "x" << d.height;
+    EXPECT_EQ(density.down, d.down) << d.width << "x" << d.height;
+
+    const std::string path = (folder.path() / "frame.png").string();
+    ASSERT_TRUE(write_png(path, telling_image(d.width, d.height)));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) FAIL() << "libpng could not read " << path;
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_uint_32 across = 0;
+    png_uint_32 down = 0;
+    int unit = -1;
+    ASSERT_TRUE(png_get_pHYs(png, info, &across, &down, &unit)) << "no pHYs in " << d.width << "x" << d.height;
+    EXPECT_EQ(across, d.across);
+    EXPECT_EQ(down, d.down);
+    EXPECT_EQ(unit, PNG_RESOLUTION_UNKNOWN);
+    EXPECT_EQ(png_get_image_width(png, info), static_cast<png_uint_32>(d.width));
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+  }
+}
+
+TEST(PngTest, NumberedScreenshotsTakeTheFirstFreeNumberAndNeverReplaceAFile) {
+  TempFolder folder;
+  const fs::path kept = folder.path() / "unchained-0002.png";
+  std::ofstream(kept) << "someone else's";
+  const platform::RgbImage image = telling_image(320, 200);
+  std::vector<std::string> written;
+  for (int i = 0; i < 3; ++i) {
+    const auto path = write_numbered_png(folder.path(), image);
+    ASSERT_TRUE(path);
+    written.push_back(path->filename().string());
+  }
+  EXPECT_EQ(written, (std::vector<std::string>{"unchained-0001.png", "unchained-0003.png", "unchained-0004.png"}));
+  std::ifstream in(kept);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's");
+  EXPECT_FALSE(write_numbered_png(folder.path() / "no-such-folder", image));
+}
+
+// ---------------------------------------------------------------- video
+
+TEST(VideoRecordingTest, VideoFilesAreKnownByTheirExtension) {
+  struct Case {
+    const char* path;
+    bool video;
+  };
+  for (const Case& c : {Case{"show.mp4", true}, Case{"SHOW.MKV", true}, Case{"a/b.webm", true}, Case{"frames", false},
+                        Case{"out.mp4/frames", false}, Case{"clip.avi", false}, Case{".mp4", true}}) {
+    EXPECT_EQ(is_video_file(c.path), c.video) << c.path;
+  }
+}
+
+TEST(VideoRecordingTest, FfmpegIsLookedForInEveryFolderOfThePath) {
+  TempFolder folder;
+  const fs::path plain = folder.path() / "plain";
+  const fs::path tools = folder.path() / "tools";
+  fs::create_directories(plain);
+  fs::create_directories(tools);
+  std::ofstream(plain / "ffmpeg") << "not executable";
+  std::ofstream(tools / "ffmpeg") << "#!/bin/sh\n";
+  fs::permissions(tools / "ffmpeg", fs::perms::owner_all);
+  const std::string search = plain.string() + "::" + tools.string();
+  EXPECT_EQ(find_program("ffmpeg", search), (tools / "ffmpeg").string());
+  EXPECT_FALSE(find_program("ffmpeg", plain.string()));
+  EXPECT_FALSE(find_program("ffmpeg", ""));
+}
+
+TEST(VideoRecordingTest, FfmpegReadsRawFramesAtTheDisplaysExactRate) {
+  struct Case {
+    const char* path;
+    std::vector<std::string> expected;  // in this order, not necessarily adjacent
+  };
+  const std::vector<Case> cases = {
+      {"show.mp4", {"-pixel_format", "rgb24", "-video_size", "1600x1200", "-framerate", "25175000/359200", "-i",
+                    "pipe:0", "libx264", "mp4", "file:show.mp4"}},
+      {"show.mkv", {"-framerate", "25175000/359200", "libx264", "matroska", "file:show.mkv"}},
+      {"-odd name.webm", {"-framerate", "25175000/359200", "libvpx-vp9", "webm", "file:-odd name.webm"}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> args = ffmpeg_arguments(c.path);
+    auto at = args.begin();
+    for (const std::string& want : c.expected) {
+      at = std::find(at, args.end(), want);
+      ASSERT_NE(at, args.end()) << c.path << ": no " << want << " in its place";
+    }
+    EXPECT_EQ(args.back(), std::string("file:") + c.path);
+  }
+}
+
+TEST(VideoRecordingTest, EveryFrameSizeFillsTheVideoInWholeBlocks) {
+  struct Case {
+    int width, height, block_width, block_height;  // 0: not whole
+  };
+  for (const Case& c : {Case{320, 200, 5, 6}, Case{320, 400, 5, 3}, Case{720, 400, 0, 3}}) {
+    const platform::RgbImage frame = telling_image(c.width, c.height);
+    FrameScaler scaler;
+    const std::vector<std::uint8_t>& out = scaler.scale(frame);
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(kVideoWidth) * kVideoHeight * 3);
+    const std::vector<int> columns = nearest_sources(c.width, kVideoWidth);
+    const std::vector<int> rows = nearest_sources(c.height, kVideoHeight);
+    for (int y = 0; y < kVideoHeight; y += 7) {
+      for (int x = 0; x < kVideoWidth; x += 3) {
+        if (c.block_width) {
+          ASSERT_EQ(columns[x], x / c.block_width);
+        }
+        ASSERT_EQ(rows[y], y / c.block_height);
+        const std::uint32_t p = frame.pixels[static_cast<std::size_t>(rows[y]) * c.width + columns[x]];
+        const std::size_t at = (static_cast<std::size_t>(y) * kVideoWidth + x) * 3;
+        ASSERT_EQ(out[at], static_cast<std::uint8_t>(p >> 16)) << c.width << "x" << c.height << " at " << x << "," << y;
+        ASSERT_EQ(out[at + 1], static_cast<std::uint8_t>(p >> 8));
+        ASSERT_EQ(out[at + 2], static_cast<std::uint8_t>(p));
+      }
+    }
+  }
+}
+
+// A stand-in for ffmpeg: it writes what it reads to the file its last
+// argument names, or fails at once.
+fs::path stand_in(const fs::path& folder, bool fails) {
+  const fs::path script = folder / (fails ? "failing-ffmpeg" : "ffmpeg");
+  std::ofstream(script) << (fails ? "#!/bin/sh\nexit 7\n"
+                                  : "#!/bin/sh\nfor last; do :; done\nexec cat > \"${last#file:}\"\n");
+  fs::permissions(script, fs::perms::owner_all);
+  return script;
+}
+
+TEST(VideoRecordingTest, FramesReachTheRecordingProcessWhole) {
+  TempFolder folder;
+  const fs::path video = folder.path() / "show.mp4";
+  VideoRecorder recorder(stand_in(folder.path(), false).string(), video.string());
+  recorder.add(telling_image(320, 200));
+  recorder.add(telling_image(720, 400));
+  recorder.add(telling_image(320, 400));
+  std::string fault;
+  ASSERT_TRUE(recorder.finish(fault)) << fault;
+  EXPECT_EQ(fs::file_size(video), 3u * kVideoWidth * kVideoHeight * 3);
+}
+
+TEST(VideoRecordingTest, ARecordingProcessThatFailsIsReported) {
+  TempFolder folder;
+  VideoRecorder recorder(stand_in(folder.path(), true).string(), (folder.path() / "show.mp4").string());
+  for (int i = 0; i < 3; ++i) recorder.add(telling_image(320, 200));
+  std::string fault;
+  EXPECT_FALSE(recorder.finish(fault));
+  EXPECT_FALSE(fault.empty());
+  EXPECT_THROW(VideoRecorder((folder.path() / "no-such-program").string(), "x.mp4"), RecordingFailed);
+}
+
+}  // namespace
+}  // namespace unchained::frontends

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The window as a user meets it, under a virtual X server with keys typed
+# by xdotool: F12 writes numbered screenshots into the current folder and
+# never replaces a file; F11 and Alt+Enter are the host's; Esc reaches the
+# program, which then runs its show to the end; a run ended from outside
+# (SIGTERM, as closing does) stops at once with exit code 0 and writes its
+# timing log. Skipped without xvfb-run or xdotool.
+set -u
+bin=$(realpath "$1")
+if [[ -z "${UNCHAINED_UNDER_XVFB:-}" ]]; then
+  command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
+  command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
+  UNCHAINED_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+passes=0
+check() {  # check WHAT CONDITION...
+  local what=$1
+  shift
+  if "$@"; then passes=$((passes + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+# wait_for COMMAND...: up to ten seconds for it to succeed.
+wait_for() {
+  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+window_of() { timeout 10 xdotool search --sync --onlyvisible --name '^unchained$' 2>/dev/null | head -1; }
+is_png_with_aspect() { [[ "$(head -c 8 "$1" | od -An -c | tr -d ' ')" == '211PNG\r\n032\n' ]] && grep -q pHYs "$1"; }
+
+echo keep >unchained-0001.png
+"$bin" >out 2>err &
+pid=$!
+id=$(window_of)
+xdotool windowfocus --sync "$id"
+xdotool key F12
+check "F12 writes the next free number" wait_for test -s unchained-0002.png
+check "the screenshot is a PNG with its pixel aspect" is_png_with_aspect unchained-0002.png
+check "an existing screenshot is kept" test "$(cat unchained-0001.png)" = keep
+xdotool key F11 alt+Return F12
+check "a second screenshot" wait_for test -s unchained-0003.png
+xdotool key Escape
+sleep 1
+xdotool key Escape
+check "Esc reaches the program, whose show then ends by itself" wait_for bash -c "! kill -0 $pid 2>/dev/null"
+wait "$pid"
+code=$?
+check "the run ends with exit code 0 (got $code)" test "$code" -eq 0
+check "the program's report" grep -q ip00167 out
+
+"$bin" --raster --integer-scale --timing-log timing.csv >out 2>err &
+pid=$!
+window_of >/dev/null
+sleep 1
+kill -TERM "$pid"
+check "a run ended from outside stops at once" wait_for bash -c "! kill -0 $pid 2>/dev/null"
+wait "$pid"
+code=$?
+check "with exit code 0 (got $code) and nothing said ($(cat err))" test "$code" -eq 0 -a ! -s err
+check "frames were handed over and presented" \
+  test "$(grep -c '^handed,' timing.csv)" -gt 10 -a "$(grep -c '^presented,' timing.csv)" -gt 10
+
+echo "$passes passed, $failures failed"
+[[ $failures -eq 0 ]]

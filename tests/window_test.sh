@@ -14,7 +14,7 @@ code=$?
 [[ $code -eq 0 && -s "$work/w.png" ]] || { echo "FAIL: window run: exit $code, $(cat "$work/err")"; failures=$((failures + 1)); }
 grep -q 'ip00167' "$work/out" || { echo "FAIL: no report"; failures=$((failures + 1)); }
 
-err=$(env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$bin" 2>&1 >/dev/null)
+err=$(setsid -w env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$bin" </dev/null 2>&1 >/dev/null)
 code=$?
 [[ $code -eq 1 && "$err" == *--headless* && $(wc -l <<<"$err") -eq 1 ]] ||
   { echo "FAIL: no display: exit $code, $err"; failures=$((failures + 1)); }

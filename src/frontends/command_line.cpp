@@ -112,6 +112,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   app.add_option("--frames", frames, "Stop (exit 3) if the program has not ended after N display frames")
       ->type_name("N");
   app.add_flag("--realtime", options.realtime, "With --headless, pace virtual time to the wall clock");
+  app.add_flag("--terminal", options.terminal,
+               "Draw on the controlling terminal (24-bit colour) and read keys from it; standard output stays the console");
   app.add_flag("--raster", options.raster,
                "Show DAC changes on the scan line at which they are made, as the adapter did;\n"
                "graphics frames then have a row per scan line (320x400)");
@@ -154,6 +156,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     options.frame_limit = limit;
   }
   if (options.realtime && !options.headless) return refuse("--realtime goes with --headless");
+  if (options.terminal && options.headless) return refuse("--terminal and --headless exclude each other");
   options.adapter = adapter == "ega" ? platform::AdapterKind::ega : platform::AdapterKind::vga;
   if (app.count("--keys")) {
     try {

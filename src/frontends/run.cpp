@@ -6,6 +6,8 @@
 
 #include "control/intro.h"
 #include "frontends/headless_frontend.h"
+#include "frontends/terminal_frontend.h"
+#include "frontends/terminal_session.h"
 #include "frontends/window_frontend.h"
 #include "platform/dos.h"
 
@@ -20,7 +22,14 @@ void write_stdout(std::string_view bytes) {
 
 std::unique_ptr<FrontEnd> make_front_end(const RunOptions& options) {
   if (options.headless) return std::make_unique<HeadlessFrontEnd>(options);
-  return std::make_unique<WindowFrontEnd>(options);
+  if (options.terminal) return std::make_unique<TerminalFrontEnd>(options);
+  try {
+    return std::make_unique<WindowFrontEnd>(options);
+  } catch (const WindowUnavailable&) {
+    // No window: the terminal the program was started from, if there is one.
+    if (!terminal_at_hand()) throw;
+    return std::make_unique<TerminalFrontEnd>(options);
+  }
 }
 
 void name_missed_shots(const FrontEnd& front_end) {
@@ -58,6 +67,10 @@ int run_intro(const RunOptions& options) {
     front_end = make_front_end(options);
   } catch (const WindowUnavailable& error) {
     std::fprintf(stderr, "unchained: cannot open a window (%s); run with --headless to go without one\n",
+                 error.what());
+    return kExitNoWindow;
+  } catch (const TerminalUnavailable& error) {
+    std::fprintf(stderr, "unchained: cannot draw on the terminal (%s); run with --headless to go without one\n",
                  error.what());
     return kExitNoWindow;
   }

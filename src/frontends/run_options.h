@@ -24,6 +24,7 @@ struct Shot {
 struct RunOptions {
   bool headless = false;
   bool realtime = false;
+  bool terminal = false;  // draw on the controlling terminal, read keys from it
   std::vector<ScriptedKey> keys;  // in frame order; within a frame, as written
   std::vector<Shot> shots;
   std::optional<std::string> record_dir;    // every frame as a PNG in this folder

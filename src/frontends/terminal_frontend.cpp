@@ -71,6 +71,7 @@ void TerminalFrontEnd::present(const platform::DisplayFrame& frame, platform::Ke
   const Clock::time_point next = due(frame.time());
   while (!unsent_.empty() && session_.wait_writable(next)) unsent_.erase(0, session_.write_some(unsent_));
   pacer_->wait_until(frame.time());
+  handed_over(frame.number());
   take_keys(frame, keyboard);
   if (ready_for_frame(Clock::now())) draw(frame);
 }

@@ -52,6 +52,8 @@ class DisplayFrame {
   // When the beam starts the frame's first visible scan line.
   Tick picture_start() const { return number_ * kTicksPerFrame; }
   bool is_graphics() const;
+  // The adapter's state in force for this frame, for a front-end that shows text as text.
+  const VgaAdapter& adapter() const { return vga_; }
   bool is_raster() const { return raster_ != nullptr; }
   int width() const { return is_graphics() ? kGraphicsWidth : kTextWidth; }
   int height() const {

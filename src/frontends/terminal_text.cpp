@@ -12,22 +12,12 @@ namespace {
 constexpr std::uint8_t kCrtcPresetRowScan = 0x08;
 constexpr std::uint8_t kCrtcMaxScanLine = 0x09;
 constexpr std::uint8_t kCrtcOffset = 0x13;
-constexpr std::uint8_t kCrtcUnderline = 0x14;
-constexpr std::uint8_t kCrtcModeControl = 0x17;
 constexpr std::uint8_t kAcModeControl = 0x10;
 constexpr std::uint8_t kAcColorPlaneEnable = 0x12;
 constexpr std::uint8_t kAcColorSelect = 0x14;
 constexpr std::uint8_t kNormalMaxScanLine = 0x0F;
 constexpr std::uint64_t kCharacterBlinkBit = 16;  // blinking characters toggle every 16 frames
 
-// The CRTC's memory address counter as a plane offset, by the addressing
-// mode of registers 14h and 17h.
-std::uint32_t plane_address(const platform::VgaAdapter& vga, std::uint32_t counter) {
-  if (vga.crtc[kCrtcUnderline] & 0x40) return ((counter << 2) | ((counter >> 14) & 3)) & 0xFFFF;
-  if (vga.crtc[kCrtcModeControl] & 0x40) return counter & 0xFFFF;
-  const unsigned wrap_bit = (vga.crtc[kCrtcModeControl] & 0x20) ? 15 : 13;
-  return ((counter << 1) | ((counter >> wrap_bit) & 1)) & 0xFFFF;
-}
 
 // The 16 text colours: an attribute's 4-bit index through the colour plane
 // enable, the palette registers, the colour select and the DAC.
@@ -68,7 +58,7 @@ void draw_text(const platform::VgaAdapter& vga, std::uint64_t frame_number, int 
     if (top + row < 0 || top + row >= grid.rows()) continue;
     for (int column = 0; column < kTextColumns; ++column) {
       if (left + column < 0 || left + column >= grid.columns()) continue;
-      const auto& bytes = vga.memory[plane_address(vga, (row_counter + static_cast<std::uint32_t>(column)) & 0xFFFF)];
+      const auto& bytes = vga.memory[vga.crtc_address((row_counter + static_cast<std::uint32_t>(column)) & 0xFFFF)];
       const std::uint8_t character = bytes[0];
       const std::uint8_t attribute = bytes[1];
       const std::uint32_t fg = colours[attribute & 0x0Fu];

@@ -26,14 +26,6 @@ RgbTable dac_colours(const VgaAdapter& vga) {
   return table;
 }
 
-// The CRTC's memory address counter turned into a plane offset, by the
-// addressing mode of registers 14h and 17h.
-std::uint32_t plane_address(const VgaAdapter& vga, std::uint32_t counter) {
-  if (vga.crtc[kCrtcUnderline] & 0x40) return ((counter << 2) | ((counter >> 14) & 3)) & 0xFFFF;
-  if (vga.crtc[kCrtcModeControl] & 0x40) return counter & 0xFFFF;
-  const unsigned wrap_bit = (vga.crtc[kCrtcModeControl] & 0x20) ? 15 : 13;
-  return ((counter << 1) | ((counter >> wrap_bit) & 1)) & 0xFFFF;
-}
 
 void resize(RgbImage& out, int width, int height) {
   out.width = width;
@@ -53,7 +45,7 @@ const std::uint8_t* graphics_row(const VgaAdapter& vga, int y, std::array<std::u
   if (byte_mode && first + kGraphicsWidth / 4 <= kPlaneBytes) return vga.memory[first].data();
   for (std::uint32_t c = 0; c < kGraphicsWidth / 4; ++c) {
     // Each character clock shows the four planes' bytes at one address.
-    const auto& bytes = vga.memory[plane_address(vga, row + c)];
+    const auto& bytes = vga.memory[vga.crtc_address(row + c)];
     for (unsigned p = 0; p < 4; ++p) scratch[4 * c + p] = bytes[p];
   }
   return scratch.data();

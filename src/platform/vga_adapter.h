@@ -86,6 +86,15 @@ class VgaAdapter {
     write_memory_general(offset, value);
   }
 
+  // The CRTC's memory address counter as a plane offset, by the addressing
+  // mode of registers 14h (double word) and 17h (byte, or word with its wrap bit).
+  std::uint32_t crtc_address(std::uint32_t counter) const {
+    if (crtc[0x14] & 0x40) return ((counter << 2) | ((counter >> 14) & 3)) & 0xFFFF;
+    if (crtc[0x17] & 0x40) return counter & 0xFFFF;
+    const unsigned wrap_bit = (crtc[0x17] & 0x20) ? 15 : 13;
+    return ((counter << 1) | ((counter >> wrap_bit) & 1)) & 0xFFFF;
+  }
+
   // Byte o of plane p.
   std::uint8_t& plane(unsigned p, std::uint32_t o) { return memory[o % kPlaneBytes][p & 3]; }
   std::uint8_t plane(unsigned p, std::uint32_t o) const { return memory[o % kPlaneBytes][p & 3]; }

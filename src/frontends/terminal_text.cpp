@@ -4,6 +4,7 @@
 
 #include "platform/cp437_font.h"
 #include "platform/display_frame.h"
+#include "platform/text_display.h"
 
 namespace unchained::frontends {
 
@@ -13,29 +14,8 @@ constexpr std::uint8_t kCrtcPresetRowScan = 0x08;
 constexpr std::uint8_t kCrtcMaxScanLine = 0x09;
 constexpr std::uint8_t kCrtcOffset = 0x13;
 constexpr std::uint8_t kAcModeControl = 0x10;
-constexpr std::uint8_t kAcColorPlaneEnable = 0x12;
-constexpr std::uint8_t kAcColorSelect = 0x14;
 constexpr std::uint8_t kNormalMaxScanLine = 0x0F;
 constexpr std::uint64_t kCharacterBlinkBit = 16;  // blinking characters toggle every 16 frames
-
-
-// The 16 text colours: an attribute's 4-bit index through the colour plane
-// enable, the palette registers, the colour select and the DAC.
-std::array<std::uint32_t, 16> text_colours(const platform::VgaAdapter& vga) {
-  std::array<std::uint32_t, 16> colours{};
-  const std::uint8_t mode = vga.attribute[kAcModeControl];
-  const std::uint8_t select = vga.attribute[kAcColorSelect];
-  for (unsigned i = 0; i < 16; ++i) {
-    const std::uint8_t palette = vga.attribute[i & vga.attribute[kAcColorPlaneEnable] & 0x0Fu];
-    unsigned index = palette & 0x3Fu;
-    if (mode & 0x80) index = ((select & 0x03u) << 4) | (palette & 0x0Fu);
-    index |= (select & 0x0Cu) << 4;
-    const unsigned entry = (index & vga.pel_mask) * 3u;
-    colours[i] = platform::RgbImage::rgb(platform::widen_dac(vga.dac[entry]), platform::widen_dac(vga.dac[entry + 1]),
-                                         platform::widen_dac(vga.dac[entry + 2]));
-  }
-  return colours;
-}
 
 }  // namespace
 
@@ -47,7 +27,7 @@ bool has_plain_text_cells(const platform::VgaAdapter& vga) {
 
 void draw_text(const platform::VgaAdapter& vga, std::uint64_t frame_number, int left, int top, CellGrid& grid) {
   grid.fill({});
-  const std::array<std::uint32_t, 16> colours = text_colours(vga);
+  const std::array<std::uint32_t, 16> colours = platform::text_colours(vga);
   // With blinking on, attribute bit 7 blinks the character instead of
   // brightening the background.
   const bool blink_enabled = vga.attribute[kAcModeControl] & 0x08;

@@ -63,22 +63,6 @@ Addressing addressing_of(const VgaAdapter& vga) {
   return {1, (vga.crtc[kCrtcModeControl] & 0x20) ? 15u : 13u, 1};  // words, bit 0 from bit 15 or 13
 }
 
-// The 16 text colours: a 4-bit attribute index through the colour plane
-// enable, the palette registers, the colour select and the DAC.
-std::array<std::uint32_t, 16> text_colours(const VgaAdapter& vga) {
-  std::array<std::uint32_t, 16> colours{};
-  const std::uint8_t mode = vga.attribute[kAcModeControl];
-  const std::uint8_t select = vga.attribute[kAcColorSelect];
-  for (unsigned i = 0; i < 16; ++i) {
-    const std::uint8_t palette = vga.attribute[i & vga.attribute[kAcColorPlaneEnable] & 0x0Fu];
-    unsigned index = palette & 0x3Fu;
-    if (mode & 0x80) index = ((select & 0x03u) << 4) | (palette & 0x0Fu);
-    index |= (select & 0x0Cu) << 4;
-    const unsigned entry = (index & vga.pel_mask) * 3u;
-    colours[i] = RgbImage::rgb(widen_dac(vga.dac[entry]), widen_dac(vga.dac[entry + 1]), widen_dac(vga.dac[entry + 2]));
-  }
-  return colours;
-}
 
 // What an attribute byte shows in this frame.
 struct Shade {
@@ -135,6 +119,21 @@ void draw_blank_line(const CellRow& cells, unsigned cell_width, std::uint32_t* d
 }
 
 }  // namespace
+
+std::array<std::uint32_t, 16> text_colours(const VgaAdapter& vga) {
+  std::array<std::uint32_t, 16> colours{};
+  const std::uint8_t mode = vga.attribute[kAcModeControl];
+  const std::uint8_t select = vga.attribute[kAcColorSelect];
+  for (unsigned i = 0; i < 16; ++i) {
+    const std::uint8_t palette = vga.attribute[i & vga.attribute[kAcColorPlaneEnable] & 0x0Fu];
+    unsigned index = palette & 0x3Fu;
+    if (mode & 0x80) index = ((select & 0x03u) << 4) | (palette & 0x0Fu);
+    index |= (select & 0x0Cu) << 4;
+    const unsigned entry = (index & vga.pel_mask) * 3u;
+    colours[i] = RgbImage::rgb(widen_dac(vga.dac[entry]), widen_dac(vga.dac[entry + 1]), widen_dac(vga.dac[entry + 2]));
+  }
+  return colours;
+}
 
 void render_text_frame(const VgaAdapter& vga, std::uint64_t frame_number, RgbImage& out) {
   out.width = kTextWidth;

@@ -40,9 +40,8 @@ std::optional<std::string> find_program(std::string_view name, std::string_view 
   for (;;) {
     const std::size_t end = std::min(search_path.find(':', begin), search_path.size());
     // An empty entry is the current folder, as the shell takes it.
-    std::string folder(search_path.substr(begin, end - begin));
-    if (folder.empty()) folder = ".";
-    const std::string candidate = folder + "/" + std::string(name);
+    const std::string_view entry = search_path.substr(begin, end - begin);
+    const std::string candidate = std::string(entry.empty() ? std::string_view(".") : entry) + "/" + std::string(name);
     if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     if (end == search_path.size()) return {};
     begin = end + 1;

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "control/intro.h"
-#include "frontends/headless_frontend.h"
+#include "frontends/headless/headless_frontend.h"
 #include "platform/dos.h"
 
 namespace {

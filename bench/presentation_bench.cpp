@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "frontends/picture_scaler.h"
-#include "frontends/video_recorder.h"
+#include "frontends/common/picture_scaler.h"
+#include "frontends/common/video_recorder.h"
 #include "platform/platform.h"
 
 namespace {

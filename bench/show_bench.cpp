@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "control/intro.h"
-#include "platform/display_frame.h"
+#include "platform/vga/display_frame.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "control/intro.h"
-#include "frontends/frontend.h"
-#include "frontends/terminal_canvas.h"
-#include "frontends/terminal_painter.h"
+#include "frontends/common/frontend.h"
+#include "frontends/terminal/terminal_canvas.h"
+#include "frontends/terminal/terminal_painter.h"
 #include "platform/dos.h"
 
 namespace {

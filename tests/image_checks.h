@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/display_frame.h"
+#include "platform/vga/display_frame.h"
 
 namespace unchained::testing {
 

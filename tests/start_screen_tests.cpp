@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "frontends/command_line.h"
-#include "frontends/screen_file.h"
+#include "frontends/common/command_line.h"
+#include "frontends/common/screen_file.h"
 #include "platform/bios_data_area.h"
 #include "platform/dos.h"
 

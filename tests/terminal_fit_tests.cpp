@@ -9,10 +9,10 @@
 #include <optional>
 #include <ostream>
 
-#include "frontends/terminal_canvas.h"
-#include "frontends/terminal_fit.h"
-#include "frontends/terminal_picture.h"
-#include "frontends/terminal_text.h"
+#include "frontends/terminal/terminal_canvas.h"
+#include "frontends/terminal/terminal_fit.h"
+#include "frontends/terminal/terminal_picture.h"
+#include "frontends/terminal/terminal_text.h"
 #include "platform/software_pc.h"
 #include "platform/video_bios.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal_key_feed.h"
-#include "frontends/terminal_keys.h"
+#include "frontends/terminal/terminal_key_feed.h"
+#include "frontends/terminal/terminal_keys.h"
 
 namespace unchained::frontends {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/terminal_painter.h"
+#include "frontends/terminal/terminal_painter.h"
 
 namespace unchained::frontends {
 namespace {

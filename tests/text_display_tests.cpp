@@ -13,7 +13,7 @@
 
 #include "platform/cp437_font.h"
 #include "platform/software_pc.h"
-#include "platform/text_display.h"
+#include "platform/vga/text_display.h"
 #include "platform/video_bios.h"
 
 namespace unchained::platform {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/vga/palette.h"
 #include "platform/platform.h"
 
 namespace unchained::platform {

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "frontends/frame_handover.h"
-#include "frontends/host_keys.h"
-#include "frontends/picture_scaler.h"
-#include "frontends/png_writer.h"
-#include "frontends/video_recorder.h"
-#include "frontends/window_layout.h"
+#include "frontends/common/frame_handover.h"
+#include "frontends/common/host_keys.h"
+#include "frontends/common/picture_scaler.h"
+#include "frontends/common/png_writer.h"
+#include "frontends/common/video_recorder.h"
+#include "frontends/window/window_layout.h"
 
 namespace unchained::frontends {
 namespace {

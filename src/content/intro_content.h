@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/palette.h"
+#include "platform/vga/palette.h"
 
 namespace unchained {
 

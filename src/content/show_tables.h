@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/palette.h"
+#include "platform/vga/palette.h"
 
 namespace unchained::content {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/palette.h"
+#include "platform/vga/palette.h"
 
 namespace unchained {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/display_frame.h"
+#include "platform/vga/display_frame.h"
 
 namespace unchained::platform {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/vga_timing.h"
+#include "platform/vga/vga_timing.h"
 
 namespace unchained::platform {
 

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "platform/far_pointer.h"
-#include "platform/palette.h"
+#include "platform/vga/palette.h"
 #include "platform/software_pc.h"
 #include "platform/video_bios.h"
 

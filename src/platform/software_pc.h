@@ -18,14 +18,14 @@
 #include <string_view>
 
 #include "platform/cmos.h"
-#include "platform/dac_timeline.h"
+#include "platform/vga/dac_timeline.h"
 #include "platform/far_pointer.h"
 #include "platform/frame_sink.h"
 #include "platform/interrupt_controller.h"
 #include "platform/keyboard_controller.h"
 #include "platform/system_rom.h"
-#include "platform/vga_adapter.h"
-#include "platform/vga_timing.h"
+#include "platform/vga/vga_adapter.h"
+#include "platform/vga/vga_timing.h"
 
 namespace unchained::platform {
 

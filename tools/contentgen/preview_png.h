@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "indexed_image.h"
-#include "platform/palette.h"
+#include "platform/vga/palette.h"
 
 namespace contentgen {
 

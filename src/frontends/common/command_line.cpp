@@ -1,0 +1,196 @@
+#include "frontends/common/command_line.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "frontends/common/key_script.h"
+#include "frontends/common/screen_file.h"
+#include "frontends/common/video_recorder.h"
+
+namespace unchained::frontends {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kKeysHelp =
+    "Keys of the program: on the loader screen, releasing Esc starts the show. During the\n"
+    "show, releasing Esc fades it out and ends it, Space freezes it until Esc is pressed,\n"
+    "keypad + and - widen and narrow the spacing of the colour bars.\n"
+    "\n"
+    "The window shows the picture at 4:3 with sharp pixels, at 70.086 frames a second\n"
+    "whatever the monitor's rate. Its own keys never reach the program: Alt+Enter or F11\n"
+    "toggles fullscreen (where the mouse cursor hides over the picture); F12 writes a\n"
+    "screenshot, unchained-NNNN.png in the current folder, with the first number not yet\n"
+    "taken. Closing the window ends the run (exit code 0).\n"
+    "\n"
+    "Exit codes: the program's own (0 after the show); 1 no window could be opened; 2 a\n"
+    "refused command line; 3 the --frames bound was reached; 4 the recording or the timing\n"
+    "log could not be completed.\n";
+
+constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
+
+// The ffmpeg a recording would run, from PATH.
+std::optional<std::string> find_ffmpeg() {
+  const char* path = std::getenv("PATH");
+  return find_program("ffmpeg", path ? path : kDefaultSearchPath);
+}
+
+fs::path folder_of(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  return parent.empty() ? fs::path(".") : parent;
+}
+
+bool writable_folder(const fs::path& folder) {
+  std::error_code error;
+  return fs::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::optional<Shot> parse_shot(const std::string& text, std::string& fault) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) {
+    fault = "--shot \"" + text + "\": expected FRAME:FILE.png";
+    return {};
+  }
+  const auto frame = parse_frame_number(std::string_view(text).substr(0, colon));
+  const std::string path = text.substr(colon + 1);
+  if (!frame) {
+    fault = "--shot \"" + text + "\": the frame is not a number";
+  } else if (path.empty()) {
+    fault = "--shot \"" + text + "\": no file named";
+  } else if (!can_write_file(path)) {
+    fault = "--shot: cannot write " + path;
+  } else {
+    return Shot{*frame, path};
+  }
+  return {};
+}
+
+}  // namespace
+
+bool can_write_file(const std::string& path) {
+  std::error_code error;
+  if (path.empty() || fs::is_directory(path, error)) return false;
+  if (fs::exists(path, error)) return ::access(path.c_str(), W_OK) == 0;
+  return writable_folder(folder_of(path));
+}
+
+bool can_write_folder(const std::string& path) {
+  std::error_code error;
+  if (path.empty()) return false;
+  if (fs::exists(path, error)) return writable_folder(path);
+  return writable_folder(folder_of(path));
+}
+
+CommandLine parse_command_line(int argc, const char* const* argv) {
+  CLI::App app{
+      "unchained - a 1994 VGA intro on a software PC: a loader screen, then a 320x200 show with\n"
+      "colour bars, a scroller and a water reflection, and a report at the end.",
+      "unchained"};
+  app.footer(kKeysHelp);
+  app.set_version_flag("--version", "unchained " UNCHAINED_VERSION);
+
+  RunOptions options;
+  std::string keys;
+  std::vector<std::string> shots;
+  std::string record;
+  std::string frames;
+  std::string adapter = "vga";
+  app.add_flag("--headless", options.headless, "No window: virtual time, as fast as the host can, bit for bit reproducible");
+  app.add_option("--keys", keys, "Scripted keys: FRAME:+KEY (make) and FRAME:-KEY (break), comma-separated;\n"
+                                 "KEY: esc space enter kp-plus kp-minus lctrl lalt lshift a-z 0-9 or hex 0x4e")
+      ->type_name("SCRIPT");
+  app.add_option("--shot", shots, "Write display frame FRAME as a PNG (repeatable)")->type_name("FRAME:FILE.png");
+  app.add_option("--record", record,
+                 "Record every display frame: into a video through ffmpeg (FILE.mp4, .mkv or .webm;\n"
+                 "1600x1200 at the display's exact 70.086 Hz), or as DIR/frame-NNNNNN.png")
+      ->type_name("FILE|DIR");
+  app.add_option("--frames", frames, "Stop (exit 3) if the program has not ended after N display frames")
+      ->type_name("N");
+  app.add_flag("--realtime", options.realtime, "With --headless, pace virtual time to the wall clock");
+  app.add_flag("--terminal", options.terminal,
+               "Draw on the controlling terminal (24-bit colour) and read keys from it; standard output stays the console");
+  app.add_flag("--raster", options.raster,
+               "Show DAC changes on the scan line at which they are made, as the adapter did;\n"
+               "graphics frames then have a row per scan line (320x400)");
+  app.add_flag("--integer-scale", options.integer_scale,
+               "In the window, scale by whole multiples of the frame's pixels only, nearest to 4:3");
+  std::string timing_log;
+  app.add_option("--timing-log", timing_log,
+                 "Write when each display frame was handed over (and in the window presented), in\n"
+                 "nanoseconds of wall time, as CSV lines for bench/pacing.sh")
+      ->type_name("FILE");
+  app.add_option("--text-rows", options.text_rows, "Rows of the DOS text screen the program starts on")
+      ->check(CLI::IsMember({25u, 28u, 43u, 50u}).description(""))
+      ->type_name("25|28|43|50");
+  std::string screen;
+  app.add_option("--screen", screen,
+                 "The text screen to start on, from a text file (UTF-8, or raw code page 437 bytes)")
+      ->type_name("FILE");
+  app.add_option("--adapter", adapter, "What the display combination query reports")
+      ->check(CLI::IsMember({"vga", "ega"}).description(""))
+      ->type_name("vga|ega");
+
+  auto refuse = [](const std::string& fault) {
+    std::fprintf(stderr, "unchained: %s\n", fault.c_str());
+    return CommandLine{{}, kExitUsage};
+  };
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return {{}, app.exit(help)};
+  } catch (const CLI::CallForVersion& version) {
+    return {{}, app.exit(version)};
+  } catch (const CLI::ParseError& error) {
+    return refuse(error.what());
+  }
+
+  if (app.count("--frames")) {
+    const auto limit = parse_frame_number(frames);
+    if (!limit || *limit == 0) return refuse("--frames \"" + frames + "\": N must be a whole number from 1 up");
+    options.frame_limit = limit;
+  }
+  if (options.realtime && !options.headless) return refuse("--realtime goes with --headless");
+  if (options.terminal && options.headless) return refuse("--terminal and --headless exclude each other");
+  options.adapter = adapter == "ega" ? platform::AdapterKind::ega : platform::AdapterKind::vga;
+  if (app.count("--keys")) {
+    try {
+      options.keys = parse_key_script(keys);
+    } catch (const KeyScriptError& error) {
+      return refuse(std::string("--keys: ") + error.what());
+    }
+  }
+  for (const std::string& text : shots) {
+    std::string fault;
+    auto shot = parse_shot(text, fault);
+    if (!shot) return refuse(fault);
+    options.shots.push_back(*shot);
+  }
+  if (app.count("--screen")) {
+    std::string fault;
+    options.screen = read_screen_file(screen, fault);
+    if (!options.screen) return refuse("--screen: " + fault);
+  }
+  if (app.count("--record") && is_video_file(record)) {
+    if (!can_write_file(record)) return refuse("--record: cannot write " + record);
+    const auto ffmpeg = find_ffmpeg();
+    if (!ffmpeg) return refuse("--record " + record + ": recording a video needs ffmpeg (Debian package ffmpeg), which is not installed");
+    options.record_video = record;
+    options.ffmpeg = *ffmpeg;
+  } else if (app.count("--record")) {
+    if (!can_write_folder(record)) return refuse("--record: cannot write to " + record);
+    options.record_dir = record;
+  }
+  if (app.count("--timing-log")) {
+    if (!can_write_file(timing_log)) return refuse("--timing-log: cannot write " + timing_log);
+    options.timing_log = timing_log;
+  }
+  return {std::move(options), 0};
+}
+
+}  // namespace unchained::frontends

@@ -1,0 +1,28 @@
+#pragma once
+// The host's command line. Everything is checked before the program
+// starts: a malformed option, key script or frame number, or a path that
+// cannot be written, is refused with one line on standard error.
+
+#include <optional>
+#include <string>
+
+#include "frontends/common/run_options.h"
+
+namespace unchained::frontends {
+
+inline constexpr int kExitUsage = 2;
+
+struct CommandLine {
+  std::optional<RunOptions> options;  // absent: exit at once with exit_code
+  int exit_code = 0;
+};
+
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+// Whether a file could be created or replaced at path (its folder exists
+// and is writable, and the path is not a folder).
+bool can_write_file(const std::string& path);
+// Whether path is a writable folder, or one that could be created.
+bool can_write_folder(const std::string& path);
+
+}  // namespace unchained::frontends

@@ -1,0 +1,73 @@
+#pragma once
+// What every front-end does with a display frame, whatever presents it:
+// scripted key bytes, PNG shots, frame recording, the timing log and the
+// frame bound. The presenting itself (a window, pacing to the wall clock)
+// is the subclass's.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "frontends/common/run_options.h"
+#include "frontends/common/timing_log.h"
+#include "frontends/common/video_recorder.h"
+#include "platform/frame_sink.h"
+
+namespace unchained::frontends {
+
+// The run has been stopped by the --frames bound.
+inline constexpr int kExitFrameLimit = 3;
+// The run ended, but the recording or the timing log could not be completed.
+inline constexpr int kExitRecordingFailed = 4;
+
+class FrontEnd : public platform::FrameSink {
+ public:
+  explicit FrontEnd(const RunOptions& options);
+  ~FrontEnd() override;
+
+  void on_display_frame(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard) final;
+
+  // Runs `machine` (the PC and the program, which hand their display frames
+  // to this front-end) and returns its exit code. Here on the caller's
+  // thread; the window runs it on a thread of its own.
+  virtual int drive(const std::function<int()>& machine) { return machine(); }
+
+  // After the run: ends the recording and writes the timing log, naming
+  // on standard error whatever failed. False if anything did.
+  bool finish();
+
+  // Shots whose frame never came, for the closing message.
+  std::vector<Shot> missed_shots() const;
+  std::uint64_t frames_seen() const { return frames_seen_; }
+
+ protected:
+  virtual void present(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard) = 0;
+  // The frame's pixels, rendered at most once per frame.
+  const platform::RgbImage& pixels(const platform::DisplayFrame& frame);
+  // The same pixels exchanged for `other`'s storage, for handing on.
+  void swap_pixels(const platform::DisplayFrame& frame, platform::RgbImage& other);
+  const RunOptions& options() const { return options_; }
+  TimingLog* timing_log() { return timing_.get(); }
+  // Called by present() at the moment the frame is handed over, once its
+  // pacing wait is over.
+  void handed_over(std::uint64_t frame) {
+    if (timing_) timing_->handed(frame);
+  }
+
+ private:
+  void record_video(const platform::RgbImage& image);
+
+  const RunOptions& options_;
+  std::size_t next_key_ = 0;
+  std::set<std::size_t> shots_taken_;
+  std::uint64_t frames_seen_ = 0;
+  platform::RgbImage image_;
+  std::uint64_t rendered_frame_ = ~std::uint64_t{0};
+  std::unique_ptr<VideoRecorder> recorder_;
+  bool recording_failed_ = false;
+  std::unique_ptr<TimingLog> timing_;
+};
+
+}  // namespace unchained::frontends

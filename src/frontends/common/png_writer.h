@@ -1,0 +1,33 @@
+#pragma once
+// PNG files of display frames (libpng). Every file carries the pixel
+// aspect that shows the frame at 4:3 (its pHYs chunk), as a VGA monitor
+// stretched every mode over the same tube: 5:6 for 320 x 200, 20:27 for
+// 720 x 400 text, 5:3 for 320 x 400 raster frames.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/vga/display_frame.h"
+
+namespace unchained::frontends {
+
+// pHYs's pixels per unit across and down for an image shown at 4:3, in
+// lowest terms: a pixel is 1/across wide and 1/down tall.
+struct PixelDensity {
+  std::uint32_t across;
+  std::uint32_t down;
+};
+PixelDensity density_for_four_by_three(int width, int height);
+
+// Writes the image as an 8-bit RGB PNG; false if the file cannot be written.
+bool write_png(const std::string& path, const platform::RgbImage& image);
+
+// Writes the image as folder/unchained-NNNN.png with the first number from
+// 0001 whose file does not exist yet (never replacing one, even if another
+// process makes files at the same time); the path written, or none.
+std::optional<std::filesystem::path> write_numbered_png(const std::filesystem::path& folder,
+                                                        const platform::RgbImage& image);
+
+}  // namespace unchained::frontends

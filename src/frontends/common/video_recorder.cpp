@@ -1,0 +1,175 @@
+#include "frontends/common/video_recorder.h"
+
+#include "frontends/common/picture_scaler.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace unchained::frontends {
+
+namespace {
+
+std::string lower_extension(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+  std::string extension(path.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+}  // namespace
+
+bool is_video_file(std::string_view path) {
+  const std::string extension = lower_extension(path);
+  return extension == "mp4" || extension == "mkv" || extension == "webm";
+}
+
+std::optional<std::string> find_program(std::string_view name, std::string_view search_path) {
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = std::min(search_path.find(':', begin), search_path.size());
+    // An empty entry is the current folder, as the shell takes it.
+    const std::string_view entry = search_path.substr(begin, end - begin);
+    const std::string candidate = std::string(entry.empty() ? std::string_view(".") : entry) + "/" + std::string(name);
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (end == search_path.size()) return {};
+    begin = end + 1;
+  }
+}
+
+std::vector<std::string> ffmpeg_arguments(const std::string& path) {
+  std::vector<std::string> args = {
+      "-hide_banner", "-loglevel", "error", "-y",
+      "-f", "rawvideo", "-pixel_format", "rgb24",
+      "-video_size", std::to_string(kVideoWidth) + "x" + std::to_string(kVideoHeight),
+      // The VGA's frame rate exactly: dot clock over dots a frame (800 x 449).
+      "-framerate", "25175000/359200",
+      "-i", "pipe:0", "-an",
+      // The picture is sRGB; say so, and convert with the matrix the tags name.
+      "-vf", "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
+      "-color_range", "tv", "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709"};
+  const std::string extension = lower_extension(path);
+  if (extension == "webm") {
+    args.insert(args.end(), {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1",
+                             "-crf", "30", "-b:v", "0", "-f", "webm"});
+  } else {
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "superfast", "-crf", "16"});
+    if (extension == "mp4") {
+      args.insert(args.end(), {"-movflags", "+faststart", "-f", "mp4"});
+    } else {
+      args.insert(args.end(), {"-f", "matroska"});
+    }
+  }
+  // "file:" keeps a name that starts with '-' or looks like a protocol a file name.
+  args.push_back("file:" + path);
+  return args;
+}
+
+const std::vector<std::uint8_t>& FrameScaler::scale(const platform::RgbImage& image) {
+  if (image.width != from_width_ || image.height != from_height_) {
+    from_width_ = image.width;
+    from_height_ = image.height;
+    source_column_ = nearest_sources(image.width, kVideoWidth);
+    source_row_ = nearest_sources(image.height, kVideoHeight);
+  }
+  constexpr std::size_t kRowBytes = static_cast<std::size_t>(kVideoWidth) * 3;
+  for (int y = 0; y < kVideoHeight; ++y) {
+    std::uint8_t* row = out_.data() + static_cast<std::size_t>(y) * kRowBytes;
+    // Output rows from the same source row are copies of the first.
+    if (y > 0 && source_row_[y] == source_row_[y - 1]) {
+      std::memcpy(row, row - kRowBytes, kRowBytes);
+      continue;
+    }
+    const std::uint32_t* src = image.pixels.data() + static_cast<std::size_t>(source_row_[y]) * image.width;
+    for (int x = 0; x < kVideoWidth; ++x) {
+      const std::uint32_t p = src[source_column_[x]];
+      row[3 * x] = static_cast<std::uint8_t>(p >> 16);
+      row[3 * x + 1] = static_cast<std::uint8_t>(p >> 8);
+      row[3 * x + 2] = static_cast<std::uint8_t>(p);
+    }
+  }
+  return out_;
+}
+
+VideoRecorder::VideoRecorder(const std::string& ffmpeg, const std::string& path) {
+  int ends[2];
+  // A socket rather than a pipe: a send to an ffmpeg that has gone fails
+  // with EPIPE (MSG_NOSIGNAL) instead of raising SIGPIPE in the whole process.
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+    throw RecordingFailed(std::string("cannot make a socket for ffmpeg: ") + std::strerror(errno));
+  }
+  std::vector<std::string> args = ffmpeg_arguments(path);
+  args.insert(args.begin(), ffmpeg);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+  // Standard output is the program's console; ffmpeg's must not mix in.
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  const int spawned = ::posix_spawn(&pid_, ffmpeg.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(ends[1]);
+  if (spawned != 0) {
+    ::close(ends[0]);
+    pid_ = -1;
+    throw RecordingFailed("cannot start " + ffmpeg + ": " + std::strerror(spawned));
+  }
+  socket_ = ends[0];
+}
+
+VideoRecorder::~VideoRecorder() {
+  std::string ignored;
+  finish(ignored);
+}
+
+void VideoRecorder::add(const platform::RgbImage& frame) {
+  if (broken_ || socket_ < 0) return;
+  const std::vector<std::uint8_t>& bytes = scaler_.scale(frame);
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(socket_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      broken_ = true;
+      return;
+    }
+    sent += static_cast<std::size_t>(n);
+  }
+  ++frames_;
+}
+
+bool VideoRecorder::finish(std::string& fault) {
+  if (pid_ < 0) return true;
+  ::close(socket_);  // the end of the stream: ffmpeg finishes the file
+  socket_ = -1;
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !broken_) return true;
+  if (broken_) {
+    fault = "ffmpeg stopped taking frames after " + std::to_string(frames_);
+  } else if (WIFEXITED(status)) {
+    fault = "ffmpeg failed with exit code " + std::to_string(WEXITSTATUS(status));
+  } else {
+    fault = "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status));
+  }
+  return false;
+}
+
+}  // namespace unchained::frontends

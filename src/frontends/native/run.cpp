@@ -1,0 +1,93 @@
+#include "frontends/native/run.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "control/intro.h"
+#include "frontends/headless/headless_frontend.h"
+#include "frontends/terminal/terminal_frontend.h"
+#include "frontends/terminal/terminal_session.h"
+#include "frontends/window/window_frontend.h"
+#include "platform/dos.h"
+
+namespace unchained::frontends {
+
+namespace {
+
+void write_stdout(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+std::unique_ptr<FrontEnd> make_front_end(const RunOptions& options) {
+  if (options.headless) return std::make_unique<HeadlessFrontEnd>(options);
+  if (options.terminal) return std::make_unique<TerminalFrontEnd>(options);
+  try {
+    return std::make_unique<WindowFrontEnd>(options);
+  } catch (const WindowUnavailable&) {
+    // No window: the terminal the program was started from, if there is one.
+    if (!terminal_at_hand()) throw;
+    return std::make_unique<TerminalFrontEnd>(options);
+  }
+}
+
+void name_missed_shots(const FrontEnd& front_end) {
+  for (const Shot& shot : front_end.missed_shots()) {
+    std::fprintf(stderr, "unchained: frame %llu never came (the run ended after %llu frames); %s not written\n",
+                 static_cast<unsigned long long>(shot.frame),
+                 static_cast<unsigned long long>(front_end.frames_seen()), shot.path.c_str());
+  }
+}
+
+// A fresh PC started into DOS, and the program on it, handing its display
+// frames to `sink`; the exit code of the program, or of the host's stop.
+int run_machine(const RunOptions& options, platform::FrameSink& sink) {
+  platform::SoftwarePc pc({.adapter = options.adapter, .console = write_stdout});
+  platform::start_dos_session(pc, options.screen ? *options.screen : platform::default_dos_screen(), options.text_rows);
+  pc.set_raster(options.raster);
+  pc.set_frame_sink(&sink);
+  // DOS sits at its prompt until the program starts, a tick before the
+  // first retrace: display frame 0 shows the screen it was started from,
+  // and key bytes of frame 0 already find the program running.
+  pc.advance_to(platform::retrace_start(0) - 1);
+  Intro intro(pc);
+  try {
+    return intro.run();
+  } catch (const platform::HostStop& stop) {
+    return stop.exit_code;
+  }
+}
+
+}  // namespace
+
+int run_intro(const RunOptions& options) {
+  std::unique_ptr<FrontEnd> front_end;
+  try {
+    front_end = make_front_end(options);
+  } catch (const WindowUnavailable& error) {
+    std::fprintf(stderr, "unchained: cannot open a window (%s); run with --headless to go without one\n",
+                 error.what());
+    return kExitNoWindow;
+  } catch (const TerminalUnavailable& error) {
+    std::fprintf(stderr, "unchained: cannot draw on the terminal (%s); run with --headless to go without one\n",
+                 error.what());
+    return kExitNoWindow;
+  }
+  if (options.record_dir) std::filesystem::create_directories(*options.record_dir);
+
+  int exit_code = 0;
+  try {
+    exit_code = front_end->drive([&] { return run_machine(options, *front_end); });
+  } catch (const WindowUnavailable& error) {
+    std::fprintf(stderr, "unchained: the window failed (%s); run with --headless to go without one\n", error.what());
+    front_end->finish();
+    return kExitNoWindow;
+  }
+  const bool complete = front_end->finish();
+  name_missed_shots(*front_end);
+  if (!complete && exit_code == 0) return kExitRecordingFailed;
+  return exit_code;
+}
+
+}  // namespace unchained::frontends

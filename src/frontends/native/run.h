@@ -1,0 +1,13 @@
+#pragma once
+// One run of the intro on a fresh software PC, presented by the front-end
+// the options choose. Returns the process's exit code.
+
+#include "frontends/common/run_options.h"
+
+namespace unchained::frontends {
+
+inline constexpr int kExitNoWindow = 1;
+
+int run_intro(const RunOptions& options);
+
+}  // namespace unchained::frontends

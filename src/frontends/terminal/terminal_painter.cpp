@@ -1,0 +1,312 @@
+#include "frontends/terminal/terminal_painter.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace unchained::frontends {
+
+namespace {
+
+constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max() / 4;
+
+std::size_t digits(unsigned v) {
+  std::size_t n = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++n;
+  }
+  return n;
+}
+
+void put_number(unsigned v, std::string& out) {
+  char buffer[12];
+  std::size_t n = 0;
+  do {
+    buffer[n++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (n > 0) out.push_back(buffer[--n]);
+}
+
+std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+void put_utf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// Decimal 0-255, looked up: colours are most of what is written.
+struct Decimal {
+  char text[3];
+  std::uint8_t length;
+};
+constexpr std::array<Decimal, 256> make_decimals() {
+  std::array<Decimal, 256> t{};
+  for (unsigned v = 0; v < 256; ++v) {
+    if (v >= 100) {
+      t[v] = {{static_cast<char>('0' + v / 100), static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)}, 3};
+    } else if (v >= 10) {
+      t[v] = {{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10), 0}, 2};
+    } else {
+      t[v] = {{static_cast<char>('0' + v), 0, 0}, 1};
+    }
+  }
+  return t;
+}
+constexpr std::array<Decimal, 256> kDecimals = make_decimals();
+
+unsigned red(std::uint32_t rgb) { return (rgb >> 16) & 0xFF; }
+unsigned green(std::uint32_t rgb) { return (rgb >> 8) & 0xFF; }
+unsigned blue(std::uint32_t rgb) { return rgb & 0xFF; }
+
+// "38;2;R;G;B" or "48;2;R;G;B".
+std::size_t colour_length(std::uint32_t rgb) {
+  return 7u + kDecimals[red(rgb)].length + kDecimals[green(rgb)].length + kDecimals[blue(rgb)].length;
+}
+
+char* put_colour(char* at, char lead, std::uint32_t rgb) {
+  *at++ = lead;
+  *at++ = '8';
+  *at++ = ';';
+  *at++ = '2';
+  for (const unsigned v : {red(rgb), green(rgb), blue(rgb)}) {
+    *at++ = ';';
+    const Decimal& d = kDecimals[v];
+    for (std::uint8_t i = 0; i < d.length; ++i) *at++ = d.text[i];
+  }
+  return at;
+}
+
+// CSI n X, with n left out where it is 1.
+std::size_t csi_count_length(int n) { return n == 1 ? 3 : 3 + digits(static_cast<unsigned>(n)); }
+void put_csi_count(int n, char final, std::string& out) {
+  out += "\x1b[";
+  if (n != 1) put_number(static_cast<unsigned>(n), out);
+  out.push_back(final);
+}
+
+// One way of writing a cell: this glyph, with these colours needed.
+struct Way {
+  char32_t glyph;
+  bool needs_fg;
+  std::uint32_t fg;
+  bool needs_bg;
+  std::uint32_t bg;
+};
+
+}  // namespace
+
+TerminalCell make_cell(char32_t glyph, std::uint32_t fg, std::uint32_t bg) {
+  switch (glyph) {
+    case 0:
+    case kSpaceGlyph:
+    case U'\u00A0': return {kSpaceGlyph, bg, bg};
+    case kFullBlock: return {kSpaceGlyph, fg, fg};
+    case kUpperHalfBlock: return half_blocks(fg, bg);
+    case kLowerHalfBlock: return half_blocks(bg, fg);
+    default: break;
+  }
+  if (fg == bg) return {kSpaceGlyph, bg, bg};
+  return {glyph, fg, bg};
+}
+
+CellGrid::CellGrid(int columns, int rows, TerminalCell fill)
+    : columns_(std::max(columns, 0)),
+      rows_(std::max(rows, 0)),
+      cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), fill) {}
+
+void CellGrid::fill(TerminalCell cell) { std::fill(cells_.begin(), cells_.end(), cell); }
+
+void TerminalPainter::forget() {
+  known_ = false;
+  row_ = column_ = -1;
+  fg_ = bg_ = Colour{};
+}
+
+std::size_t TerminalPainter::cell_cost_without_colours(const TerminalCell& cell) const {
+  if (cell.glyph == kSpaceGlyph) {
+    if (bg_.is(cell.bg)) return 1;
+    if (fg_.is(cell.bg)) return utf8_length(kFullBlock);
+    return kNever;
+  }
+  if (fg_.is(cell.fg) && bg_.is(cell.bg)) return utf8_length(cell.glyph);
+  if (cell.glyph == kUpperHalfBlock && fg_.is(cell.bg) && bg_.is(cell.fg)) return utf8_length(kLowerHalfBlock);
+  return kNever;
+}
+
+void TerminalPainter::write_cell(const TerminalCell& cell, int columns, std::string& out) {
+  // The ways this cell can be written; the cheapest with the colours in force wins.
+  Way ways[2];
+  int count = 1;
+  if (cell.glyph == kSpaceGlyph) {
+    ways[0] = {kSpaceGlyph, false, 0, true, cell.bg};
+    ways[1] = {kFullBlock, true, cell.bg, false, 0};
+    count = 2;
+  } else if (cell.glyph == kUpperHalfBlock) {
+    ways[0] = {kUpperHalfBlock, true, cell.fg, true, cell.bg};
+    ways[1] = {kLowerHalfBlock, true, cell.bg, true, cell.fg};
+    count = 2;
+  } else {
+    ways[0] = {cell.glyph, true, cell.fg, true, cell.bg};
+  }
+  const Way* best = nullptr;
+  std::size_t best_cost = kNever;
+  for (int i = 0; i < count; ++i) {
+    const Way& w = ways[i];
+    const bool set_fg = w.needs_fg && !fg_.is(w.fg);
+    const bool set_bg = w.needs_bg && !bg_.is(w.bg);
+    std::size_t cost = utf8_length(w.glyph);
+    if (set_fg || set_bg) cost += 3 + (set_fg ? colour_length(w.fg) : 0) + (set_bg ? colour_length(w.bg) : 0) + (set_fg && set_bg ? 1 : 0);
+    if (cost < best_cost) {
+      best_cost = cost;
+      best = &w;
+    }
+  }
+  const bool set_fg = best->needs_fg && !fg_.is(best->fg);
+  const bool set_bg = best->needs_bg && !bg_.is(best->bg);
+  if (set_fg || set_bg) {
+    char sgr[48];
+    char* at = sgr;
+    *at++ = '\x1b';
+    *at++ = '[';
+    if (set_fg) at = put_colour(at, '3', best->fg);
+    if (set_fg && set_bg) *at++ = ';';
+    if (set_bg) at = put_colour(at, '4', best->bg);
+    *at++ = 'm';
+    out.append(sgr, static_cast<std::size_t>(at - sgr));
+    if (set_fg) fg_ = {true, best->fg};
+    if (set_bg) bg_ = {true, best->bg};
+  }
+  put_utf8(best->glyph, out);
+  ++column_;
+  // After the last column the cursor waits to wrap; terminals have
+  // disagreed on where it is then, so nothing is assumed.
+  if (column_ >= columns) row_ = column_ = -1;
+}
+
+void TerminalPainter::move_to(const CellGrid& target, int row, int column, std::string& out) {
+  if (row_ == row && column_ == column) return;
+
+  // Absolute: CSI row;column H, shortened where row or column is 1.
+  std::size_t absolute = 3 + (row > 0 || column > 0 ? digits(static_cast<unsigned>(row + 1)) : 0) +
+                         (column > 0 ? 1 + digits(static_cast<unsigned>(column + 1)) : 0);
+
+  enum class Vertical { none, line_feeds, down, up };
+  enum class Horizontal { none, carriage_return, forward, back_spaces, back, to_column, return_forward, bridge };
+  Vertical vertical = Vertical::none;
+  Horizontal horizontal = Horizontal::none;
+  std::size_t relative = kNever;
+  if (row_ >= 0) {
+    const int dr = row - row_;
+    std::size_t v = 0;
+    if (dr > 0) {
+      const auto feeds = static_cast<std::size_t>(dr);  // raw output: a line feed keeps the column
+      const std::size_t down = csi_count_length(dr);
+      vertical = feeds <= down ? Vertical::line_feeds : Vertical::down;
+      v = std::min(feeds, down);
+    } else if (dr < 0) {
+      vertical = Vertical::up;
+      v = csi_count_length(-dr);
+    }
+    std::size_t h = kNever;
+    auto consider = [&h, &horizontal](std::size_t cost, Horizontal way) {
+      if (cost < h) {
+        h = cost;
+        horizontal = way;
+      }
+    };
+    if (column_ >= 0) {
+      const int dc = column - column_;
+      if (dc == 0) {
+        consider(0, Horizontal::none);
+      } else if (dc > 0) {
+        consider(csi_count_length(dc), Horizontal::forward);
+        if (dr == 0) {
+          // Writing the unchanged cells again, where that is shorter than a move.
+          std::size_t bridge = 0;
+          for (int c = column_; c < column && bridge < h; ++c) bridge += cell_cost_without_colours(target.at(c, row));
+          consider(bridge, Horizontal::bridge);
+        }
+      } else {
+        consider(static_cast<std::size_t>(-dc), Horizontal::back_spaces);
+        consider(csi_count_length(-dc), Horizontal::back);
+      }
+    }
+    if (column == 0) consider(1, Horizontal::carriage_return);
+    consider(column == 0 ? 3 : 3 + digits(static_cast<unsigned>(column + 1)), Horizontal::to_column);
+    if (column > 0) consider(1 + csi_count_length(column), Horizontal::return_forward);
+    relative = v + h;
+  }
+
+  if (absolute <= relative) {
+    out += "\x1b[";
+    if (row > 0 || column > 0) put_number(static_cast<unsigned>(row + 1), out);
+    if (column > 0) {
+      out.push_back(';');
+      put_number(static_cast<unsigned>(column + 1), out);
+    }
+    out.push_back('H');
+    row_ = row;
+    column_ = column;
+    return;
+  }
+
+  const int dr = row - row_;
+  switch (vertical) {
+    case Vertical::none: break;
+    case Vertical::line_feeds: out.append(static_cast<std::size_t>(dr), '\n'); break;
+    case Vertical::down: put_csi_count(dr, 'B', out); break;
+    case Vertical::up: put_csi_count(-dr, 'A', out); break;
+  }
+  row_ = row;
+  switch (horizontal) {
+    case Horizontal::none: break;
+    case Horizontal::carriage_return: out.push_back('\r'); break;
+    case Horizontal::forward: put_csi_count(column - column_, 'C', out); break;
+    case Horizontal::back_spaces: out.append(static_cast<std::size_t>(column_ - column), '\b'); break;
+    case Horizontal::back: put_csi_count(column_ - column, 'D', out); break;
+    case Horizontal::to_column:
+      out += "\x1b[";
+      if (column > 0) put_number(static_cast<unsigned>(column + 1), out);
+      out.push_back('G');
+      break;
+    case Horizontal::return_forward:
+      out.push_back('\r');
+      put_csi_count(column, 'C', out);
+      break;
+    case Horizontal::bridge:
+      while (column_ < column) write_cell(target.at(column_, row), target.columns(), out);
+      break;
+  }
+  column_ = column;
+}
+
+void TerminalPainter::paint(const CellGrid& target, std::string& out) {
+  const bool whole = !known_ || shown_.columns() != target.columns() || shown_.rows() != target.rows();
+  for (int row = 0; row < target.rows(); ++row) {
+    for (int column = 0; column < target.columns(); ++column) {
+      const TerminalCell& cell = target.at(column, row);
+      if (!whole && shown_.at(column, row) == cell) continue;
+      move_to(target, row, column, out);
+      write_cell(cell, target.columns(), out);
+    }
+  }
+  shown_ = target;
+  known_ = true;
+}
+
+}  // namespace unchained::frontends

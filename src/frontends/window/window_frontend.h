@@ -1,0 +1,59 @@
+#pragma once
+// The window front-end (SDL2). The PC and the program run on a thread of
+// their own, paced by the wall clock to the display's 70.086 Hz; the
+// calling thread owns SDL: it takes host events, sends key bytes (scan code
+// set 1) back to the PC, and presents the newest display frame, with vsync
+// where the driver has it. The monitor's rate therefore never paces the
+// show, and neither does anything the window does: resizing, fullscreen,
+// minimising (then nothing is presented, and the show goes on).
+//
+// The picture is 4:3 and sharp (nearest sampling), or with --integer-scale
+// whole multiples of the frame's pixels; Alt+Enter and F11 toggle desktop
+// fullscreen, F12 writes a screenshot; over the picture in fullscreen the
+// mouse cursor hides. Closing the window ends the run with exit code 0.
+
+#include <atomic>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "frontends/common/frame_handover.h"
+#include "frontends/common/frontend.h"
+#include "frontends/common/wall_clock_pacer.h"
+
+namespace unchained::frontends {
+
+// No window could be opened (no display, no video driver).
+struct WindowUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class WindowFrontEnd final : public FrontEnd {
+ public:
+  explicit WindowFrontEnd(const RunOptions& options);  // throws WindowUnavailable
+  ~WindowFrontEnd() override;
+
+  // Runs `machine` on its own thread and shows the window until the
+  // machine ends or the window is closed; the machine's exit code.
+  int drive(const std::function<int()>& machine) override;
+
+ protected:
+  // On the machine's thread, at every retrace.
+  void present(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard) override;
+
+ private:
+  struct Sdl;
+  void show_window();
+
+  std::unique_ptr<Sdl> sdl_;
+  WallClockPacer pacer_;
+  FrameMailbox mailbox_;
+  KeyQueue keys_;
+  std::vector<std::uint8_t> key_bytes_;  // the machine thread's
+  platform::RgbImage handing_;           // the machine thread's, on its way to the mailbox
+  std::atomic<bool> stop_{false};        // the window has been closed
+  std::atomic<bool> machine_done_{false};
+};
+
+}  // namespace unchained::frontends

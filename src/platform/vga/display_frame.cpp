@@ -1,0 +1,210 @@
+#include "platform/vga/display_frame.h"
+
+#include "platform/vga/text_display.h"
+
+#include <array>
+#include <memory>
+
+namespace unchained::platform {
+
+namespace {
+
+constexpr std::uint8_t kCrtcOffset = 0x13;
+constexpr std::uint8_t kCrtcUnderline = 0x14;
+constexpr std::uint8_t kCrtcModeControl = 0x17;
+constexpr std::uint8_t kGcMisc = 0x06;
+
+using RgbTable = std::array<std::uint32_t, 256>;
+
+std::uint32_t dac_colour(const std::array<std::uint8_t, 768>& dac, unsigned entry) {
+  return RgbImage::rgb(widen_dac(dac[entry * 3]), widen_dac(dac[entry * 3 + 1]), widen_dac(dac[entry * 3 + 2]));
+}
+
+RgbTable dac_colours(const VgaAdapter& vga) {
+  RgbTable table{};
+  for (unsigned i = 0; i < 256; ++i) table[i] = dac_colour(vga.dac, i & vga.pel_mask);
+  return table;
+}
+
+
+void resize(RgbImage& out, int width, int height) {
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<std::size_t>(width) * height);
+}
+
+// The DAC indices of one graphics row. The unchained show's rows are 320
+// consecutive bytes of video memory (each address gives the four planes'
+// pixels in order), which are returned in place; other layouts are
+// gathered into `scratch`.
+const std::uint8_t* graphics_row(const VgaAdapter& vga, int y, std::array<std::uint8_t, kGraphicsWidth>& scratch) {
+  const std::uint32_t row_advance = 2u * vga.crtc[kCrtcOffset];
+  const std::uint32_t row = vga.latched_display_start() + row_advance * static_cast<std::uint32_t>(y);
+  const std::uint32_t first = row & 0xFFFF;
+  const bool byte_mode = !(vga.crtc[kCrtcUnderline] & 0x40) && (vga.crtc[kCrtcModeControl] & 0x40);
+  if (byte_mode && first + kGraphicsWidth / 4 <= kPlaneBytes) return vga.memory[first].data();
+  for (std::uint32_t c = 0; c < kGraphicsWidth / 4; ++c) {
+    // Each character clock shows the four planes' bytes at one address.
+    const auto& bytes = vga.memory[vga.crtc_address(row + c)];
+    for (unsigned p = 0; p < 4; ++p) scratch[4 * c + p] = bytes[p];
+  }
+  return scratch.data();
+}
+
+// Pixel x of a line `width` pixels wide is drawn at dot x * 640 / width of
+// the line's 640 visible dots.
+int first_pixel_at_or_after(Tick dot, int width) {
+  if (dot >= kVisibleDots) return width;
+  return static_cast<int>((dot * static_cast<Tick>(width) + kVisibleDots - 1) / kVisibleDots);
+}
+
+// Index of a text dot that is plain black rather than a DAC colour.
+constexpr std::uint16_t kNoDacEntry = 256;
+
+// The DAC as the beam meets it through one frame's picture: it starts from
+// the adapter's DAC with every change made since the picture began undone,
+// and replays them as the beam passes their time.
+class BeamDac {
+ public:
+  BeamDac(const VgaAdapter& vga, const std::vector<DacChange>& changes, Tick picture_start)
+      : changes_(changes), dac_(vga.dac), pel_mask_(vga.pel_mask), next_(changes.size()) {
+    while (next_ > 0 && changes_[next_ - 1].time >= picture_start) {
+      --next_;
+      set(changes_[next_], changes_[next_].before);
+    }
+    for (unsigned i = 0; i < 256; ++i) table_[i] = dac_colour(dac_, i & pel_mask_);
+    table_[kNoDacEntry] = 0;
+  }
+
+  // One scan line from the DAC indices of its `width` pixels.
+  template <typename Index>
+  void draw_line(Tick line_start, const Index* indices, int width, std::uint32_t* out) {
+    int x = 0;
+    while (next_ < changes_.size() && changes_[next_].time < line_start + kVisibleDots) {
+      const Tick time = changes_[next_].time;
+      const int until = first_pixel_at_or_after(time > line_start ? time - line_start : 0, width);
+      for (; x < until; ++x) out[x] = table_[indices[x]];
+      set(changes_[next_], changes_[next_].after);
+      ++next_;
+    }
+    for (; x < width; ++x) out[x] = table_[indices[x]];
+  }
+
+ private:
+  void set(const DacChange& change, std::uint8_t value) {
+    if (change.slot == kPelMaskSlot) {
+      pel_mask_ = value;
+      for (unsigned i = 0; i < 256; ++i) table_[i] = dac_colour(dac_, i & pel_mask_);
+      return;
+    }
+    dac_[change.slot] = value;
+    const unsigned entry = change.slot / 3u;
+    if (pel_mask_ == 0xFF) {
+      table_[entry] = dac_colour(dac_, entry);
+      return;
+    }
+    for (unsigned i = 0; i < 256; ++i)
+      if ((i & pel_mask_) == entry) table_[i] = dac_colour(dac_, entry);
+  }
+
+  const std::vector<DacChange>& changes_;
+  std::array<std::uint8_t, 768> dac_;
+  std::uint8_t pel_mask_;
+  std::size_t next_;
+  std::array<std::uint32_t, 257> table_{};
+};
+
+bool dac_changed_since(const DacTimeline& timeline, Tick t) {
+  return !timeline.changes().empty() && timeline.changes().back().time >= t;
+}
+
+}  // namespace
+
+bool DisplayFrame::is_graphics() const { return vga_.graphics[kGcMisc] & 0x01; }
+
+void DisplayFrame::render(RgbImage& out) const {
+  if (is_graphics()) {
+    if (raster_) {
+      render_graphics_raster(out);
+    } else {
+      render_graphics(out);
+    }
+  } else {
+    if (raster_) {
+      render_text_raster(out);
+    } else {
+      render_text(out);
+    }
+  }
+}
+
+void DisplayFrame::render_graphics(RgbImage& out) const {
+  resize(out, kGraphicsWidth, kGraphicsHeight);
+  const RgbTable colours = dac_colours(vga_);
+  std::array<std::uint8_t, kGraphicsWidth> scratch;
+  std::uint32_t* dst = out.pixels.data();
+  for (int y = 0; y < kGraphicsHeight; ++y) {
+    const std::uint8_t* src = graphics_row(vga_, y, scratch);
+    for (int x = 0; x < kGraphicsWidth; x += 4, src += 4, dst += 4) {
+      // One load for four pixels; the shifts keep plane order on any host.
+      const std::uint32_t word = std::uint32_t{src[0]} | (std::uint32_t{src[1]} << 8) |
+                                 (std::uint32_t{src[2]} << 16) | (std::uint32_t{src[3]} << 24);
+      dst[0] = colours[word & 0xFF];
+      dst[1] = colours[(word >> 8) & 0xFF];
+      dst[2] = colours[(word >> 16) & 0xFF];
+      dst[3] = colours[word >> 24];
+    }
+  }
+}
+
+void DisplayFrame::render_graphics_raster(RgbImage& out) const {
+  resize(out, kGraphicsWidth, kRasterGraphicsHeight);
+  BeamDac beam(vga_, raster_->changes(), picture_start());
+  std::array<std::uint8_t, kGraphicsWidth> scratch;
+  for (int line = 0; line < kRasterGraphicsHeight; ++line) {
+    const std::uint8_t* indices = graphics_row(vga_, line / 2, scratch);
+    beam.draw_line(picture_start() + static_cast<Tick>(line) * kDotsPerLine, indices, kGraphicsWidth,
+                   out.pixels.data() + static_cast<std::size_t>(line) * kGraphicsWidth);
+  }
+}
+
+void DisplayFrame::render_text(RgbImage& out) const { render_text_frame(vga_, number_, out); }
+
+void DisplayFrame::render_text_raster(RgbImage& out) const {
+  // With the DAC unchanged since the picture began, the beam met the DAC
+  // the retrace sees.
+  if (!dac_changed_since(*raster_, picture_start())) {
+    render_text(out);
+    return;
+  }
+  // The text display is drawn once by an adapter whose DAC entries tell
+  // their own number, and the numbers are then coloured line by line. Plain
+  // black dots (blank columns of 8-dot cells) keep blue 0; every entry has
+  // blue 1.
+  auto coder = std::make_unique<VgaAdapter>(vga_);
+  coder->pel_mask = 0xFF;
+  for (unsigned e = 0; e < 256; ++e) {
+    coder->dac[e * 3] = static_cast<std::uint8_t>(e & 0x3F);
+    coder->dac[e * 3 + 1] = static_cast<std::uint8_t>(e >> 6);
+    coder->dac[e * 3 + 2] = 1;
+  }
+  RgbImage coded;
+  render_text_frame(*coder, number_, coded);
+  resize(out, coded.width, coded.height);
+
+  BeamDac beam(vga_, raster_->changes(), picture_start());
+  std::vector<std::uint16_t> indices(static_cast<std::size_t>(coded.width));
+  for (int line = 0; line < coded.height; ++line) {
+    const std::uint32_t* row = coded.pixels.data() + static_cast<std::size_t>(line) * coded.width;
+    for (int x = 0; x < coded.width; ++x) {
+      const std::uint32_t p = row[x];
+      indices[x] = (p & 0xFF) == widen_dac(1)
+                       ? static_cast<std::uint16_t>(((p >> 18) & 0x3F) | (((p >> 10) & 0x03) << 6))
+                       : kNoDacEntry;
+    }
+    beam.draw_line(picture_start() + static_cast<Tick>(line) * kDotsPerLine, indices.data(), coded.width,
+                   out.pixels.data() + static_cast<std::size_t>(line) * coded.width);
+  }
+}
+
+}  // namespace unchained::platform

@@ -1,0 +1,78 @@
+#pragma once
+// One display frame: what the monitor shows for frame N, taken at the start
+// of its vertical retrace from the adapter's state in force then.
+//
+// A raster frame (SoftwarePc::set_raster) shows the DAC as the beam met it:
+// its picture is scan lines 0-399 of frame period N, from N * kTicksPerFrame
+// up to the vertical blanking before retrace N, and each dot takes the DAC
+// as it stood when the beam drew it. Graphics raster frames are 320 x 400,
+// one row per scan line (mode 13h draws each of its 200 rows twice), so a
+// change in the middle of a doubled row shows; text frames already have a
+// row per scan line and stay 720 x 400.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/vga/dac_timeline.h"
+#include "platform/vga/vga_adapter.h"
+#include "platform/vga/vga_timing.h"
+
+namespace unchained::platform {
+
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row-major
+
+  static constexpr std::uint32_t rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+  }
+};
+
+// Graphics frames are 320x200, text frames 720x400 (80 columns of 9 dots).
+inline constexpr int kGraphicsWidth = 320;
+inline constexpr int kGraphicsHeight = 200;
+inline constexpr int kTextWidth = 720;
+inline constexpr int kTextHeight = 400;
+inline constexpr int kRasterGraphicsHeight = 400;
+
+// A 6-bit DAC value widened to 8 bits as the DAC's output does.
+constexpr std::uint8_t widen_dac(std::uint8_t v) {
+  return static_cast<std::uint8_t>(((v & 0x3F) << 2) | ((v & 0x3F) >> 4));
+}
+
+class DisplayFrame {
+ public:
+  // With `raster`, the DAC changes made since the previous frame was taken.
+  DisplayFrame(const VgaAdapter& vga, std::uint64_t number, const DacTimeline* raster = nullptr)
+      : vga_(vga), number_(number), raster_(raster) {}
+
+  std::uint64_t number() const { return number_; }
+  Tick time() const { return retrace_start(number_); }
+  // When the beam starts the frame's first visible scan line.
+  Tick picture_start() const { return number_ * kTicksPerFrame; }
+  bool is_graphics() const;
+  // The adapter's state in force for this frame, for a front-end that shows text as text.
+  const VgaAdapter& adapter() const { return vga_; }
+  bool is_raster() const { return raster_ != nullptr; }
+  int width() const { return is_graphics() ? kGraphicsWidth : kTextWidth; }
+  int height() const {
+    if (!is_graphics()) return kTextHeight;
+    return raster_ ? kRasterGraphicsHeight : kGraphicsHeight;
+  }
+
+  // Converts the frame to RGB pixels; `out` keeps its storage between calls.
+  void render(RgbImage& out) const;
+
+ private:
+  void render_graphics(RgbImage& out) const;
+  void render_text(RgbImage& out) const;
+  void render_graphics_raster(RgbImage& out) const;
+  void render_text_raster(RgbImage& out) const;
+
+  const VgaAdapter& vga_;
+  std::uint64_t number_;
+  const DacTimeline* raster_;
+};
+
+}  // namespace unchained::platform

@@ -1,0 +1,158 @@
+#pragma once
+// The VGA hardware: four 64 KiB planes with their read latches, the
+// sequencer, CRT controller, graphics controller and attribute controller
+// register files, the colour DAC, and the CPU's view of video memory.
+// It knows nothing of BIOS modes; the video BIOS programs it through ports.
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/vga/vga_timing.h"
+
+namespace unchained::platform {
+
+inline constexpr std::uint32_t kPlaneBytes = 0x10000;
+
+// I/O ports of the colour VGA.
+namespace vga_port {
+inline constexpr std::uint16_t kAttributeIndexData = 0x3C0;
+inline constexpr std::uint16_t kAttributeRead = 0x3C1;
+inline constexpr std::uint16_t kMiscWrite = 0x3C2;
+inline constexpr std::uint16_t kSequencerIndex = 0x3C4;
+inline constexpr std::uint16_t kSequencerData = 0x3C5;
+inline constexpr std::uint16_t kPelMask = 0x3C6;
+inline constexpr std::uint16_t kDacReadIndex = 0x3C7;
+inline constexpr std::uint16_t kDacWriteIndex = 0x3C8;
+inline constexpr std::uint16_t kDacData = 0x3C9;
+inline constexpr std::uint16_t kMiscRead = 0x3CC;
+inline constexpr std::uint16_t kGraphicsIndex = 0x3CE;
+inline constexpr std::uint16_t kGraphicsData = 0x3CF;
+inline constexpr std::uint16_t kCrtcIndex = 0x3D4;
+inline constexpr std::uint16_t kCrtcData = 0x3D5;
+inline constexpr std::uint16_t kInputStatus1 = 0x3DA;
+}  // namespace vga_port
+
+class VgaAdapter {
+ public:
+  VgaAdapter();
+
+  static bool decodes_port(std::uint16_t port) { return port >= 0x3C0 && port <= 0x3DF; }
+  std::uint8_t read_port(std::uint16_t port, Tick now);
+  void write_port(std::uint16_t port, std::uint8_t value) {
+    if (port == vga_port::kDacData) {  // 768 of these a frame
+      dac[dac_write_index_ * 3u + dac_write_component_] = value & 0x3F;
+      if (++dac_write_component_ == 3) {
+        dac_write_component_ = 0;
+        ++dac_write_index_;
+      }
+      return;
+    }
+    write_register_port(port, value);
+  }
+
+  // The DAC byte (entry * 3 + component) that the next write to the data
+  // port sets.
+  std::uint16_t dac_write_slot() const {
+    return static_cast<std::uint16_t>(dac_write_index_ * 3u + dac_write_component_);
+  }
+
+  // CPU access to the 128 KiB window at A0000h; offset counts from A0000h.
+  // The unchained 256-colour layout (planar addressing at A000h, write
+  // mode 0 plain or write mode 1) takes a short path: the show lives there.
+  std::uint8_t read_memory(std::uint32_t offset) {
+    if (fast_planar_ && offset < kPlaneBytes && !read_compare_) {
+      std::memcpy(latches.data(), memory[offset].data(), 4);
+      return latches[read_plane_];
+    }
+    return read_memory_general(offset);
+  }
+  void write_memory(std::uint32_t offset, std::uint8_t value) {
+    if (fast_planar_ && offset < kPlaneBytes && fast_write_) {
+      // The four planes' bytes at one offset are one 32-bit word: the map
+      // mask selects its bytes, the latches or the value fill them.
+      std::uint32_t word;
+      std::uint32_t data;
+      std::memcpy(&word, memory[offset].data(), 4);
+      if (write_mode1_) {
+        std::memcpy(&data, latches.data(), 4);
+      } else {
+        data = value * 0x01010101u;
+      }
+      word = (word & ~map_mask_bytes_) | (data & map_mask_bytes_);
+      std::memcpy(memory[offset].data(), &word, 4);
+      return;
+    }
+    write_memory_general(offset, value);
+  }
+
+  // The CRTC's memory address counter as a plane offset, by the addressing
+  // mode of registers 14h (double word) and 17h (byte, or word with its wrap bit).
+  std::uint32_t crtc_address(std::uint32_t counter) const {
+    if (crtc[0x14] & 0x40) return ((counter << 2) | ((counter >> 14) & 3)) & 0xFFFF;
+    if (crtc[0x17] & 0x40) return counter & 0xFFFF;
+    const unsigned wrap_bit = (crtc[0x17] & 0x20) ? 15 : 13;
+    return ((counter << 1) | ((counter >> wrap_bit) & 1)) & 0xFFFF;
+  }
+
+  // Byte o of plane p.
+  std::uint8_t& plane(unsigned p, std::uint32_t o) { return memory[o % kPlaneBytes][p & 3]; }
+  std::uint8_t plane(unsigned p, std::uint32_t o) const { return memory[o % kPlaneBytes][p & 3]; }
+
+  // Recomputes the access paths after registers were set directly.
+  void refresh_access();
+
+  // Called at the start of every vertical retrace: the CRTC takes its
+  // start address for the frame that follows.
+  void latch_display_start();
+  std::uint16_t latched_display_start() const { return latched_start_; }
+
+  // Direct register and memory access for the BIOS and the display.
+  // Video memory, offset by offset: memory[o][p] is byte o of plane p.
+  std::array<std::array<std::uint8_t, 4>, kPlaneBytes> memory{};
+  std::array<std::uint8_t, 5> sequencer{};
+  std::array<std::uint8_t, 25> crtc{};
+  std::array<std::uint8_t, 9> graphics{};
+  std::array<std::uint8_t, 21> attribute{};
+  std::array<std::uint8_t, 768> dac{};
+  std::array<std::uint8_t, 4> latches{};
+  std::uint8_t misc_output = 0x67;
+  std::uint8_t pel_mask = 0xFF;
+
+  void write_graphics(std::uint8_t index, std::uint8_t value);
+  void write_sequencer(std::uint8_t index, std::uint8_t value);
+
+ private:
+  struct Decoded {
+    bool hit;
+    std::uint32_t plane_offset;
+    std::uint8_t plane_select;  // planes the access may touch, one bit each
+  };
+  void write_register_port(std::uint16_t port, std::uint8_t value);
+  Decoded decode(std::uint32_t offset) const;
+  std::uint8_t alu(std::uint8_t data, std::uint8_t latch, std::uint8_t bit_mask) const;
+  void write_planes(const Decoded& where, std::uint8_t value);
+  std::uint8_t read_planes(const Decoded& where);
+  std::uint8_t read_memory_general(std::uint32_t offset);
+  void write_memory_general(std::uint32_t offset, std::uint8_t value);
+
+  std::uint8_t sequencer_index_ = 0;
+  std::uint8_t crtc_index_ = 0;
+  std::uint8_t graphics_index_ = 0;
+  std::uint8_t attribute_index_ = 0;
+  bool attribute_expects_data_ = false;
+  std::uint8_t dac_write_index_ = 0;
+  std::uint8_t dac_write_component_ = 0;
+  std::uint8_t dac_read_index_ = 0;
+  std::uint8_t dac_read_component_ = 0;
+  std::uint16_t latched_start_ = 0;
+  bool plain_write_mode0_ = true;
+  bool fast_planar_ = false;  // A0000h-AFFFFh, one byte of every plane per offset
+  bool fast_write_ = false;   // write mode 0 without set/reset, rotate, logic or mask; or mode 1
+  bool write_mode1_ = false;
+  bool read_compare_ = false;
+  unsigned read_plane_ = 0;
+  std::uint32_t map_mask_bytes_ = 0xFFFFFFFFu;  // the map mask, one byte per plane
+};
+
+}  // namespace unchained::platform

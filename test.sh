@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh --tests
 build=build
 # Tests on explicitly: ./run.sh may have configured the same folder without them.
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DUNCHAINED_BUILD_TESTS=ON -DUNCHAINED_BUILD_BENCHMARKS=ON)
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DUNCHAINED_WERROR=ON -DUNCHAINED_BUILD_TESTS=ON -DUNCHAINED_BUILD_BENCHMARKS=ON)
 if [[ "${1:-}" == "--sanitize" ]]; then
   build=build-sanitize
   flags+=(-DUNCHAINED_SANITIZE=ON -DUNCHAINED_BUILD_BENCHMARKS=OFF)

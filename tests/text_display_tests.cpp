@@ -13,7 +13,7 @@
 
 #include "platform/cp437_font.h"
 #include "platform/software_pc.h"
-#include "platform/vga/text_display.h"
+#include "platform/vga/display_frame.h"
 #include "platform/video_bios.h"
 
 namespace unchained::platform {
@@ -81,7 +81,7 @@ class TextDisplayTest : public ::testing::Test {
     set_crtc(0x0B, end);
   }
   const RgbImage& render(std::uint64_t frame) {
-    render_text_frame(pc_.vga(), frame, image_);
+    DisplayFrame(pc_.vga(), frame).render(image_);
     return image_;
   }
 

@@ -3,7 +3,6 @@
 #include "platform/vga/text_display.h"
 
 #include <array>
-#include <memory>
 
 namespace unchained::platform {
 
@@ -120,6 +119,11 @@ bool dac_changed_since(const DacTimeline& timeline, Tick t) {
 
 }  // namespace
 
+DisplayFrame::DisplayFrame(const VgaAdapter& vga, std::uint64_t number, const DacTimeline* raster)
+    : vga_(vga), number_(number), raster_(raster) {
+  if (!is_graphics()) text_.emplace(vga, number);
+}
+
 bool DisplayFrame::is_graphics() const { return vga_.graphics[kGcMisc] & 0x01; }
 
 void DisplayFrame::render(RgbImage& out) const {
@@ -168,7 +172,7 @@ void DisplayFrame::render_graphics_raster(RgbImage& out) const {
   }
 }
 
-void DisplayFrame::render_text(RgbImage& out) const { render_text_frame(vga_, number_, out); }
+void DisplayFrame::render_text(RgbImage& out) const { render_text_screen(*text_, out); }
 
 void DisplayFrame::render_text_raster(RgbImage& out) const {
   // With the DAC unchanged since the picture began, the beam met the DAC
@@ -177,33 +181,17 @@ void DisplayFrame::render_text_raster(RgbImage& out) const {
     render_text(out);
     return;
   }
-  // The text display is drawn once by an adapter whose DAC entries tell
-  // their own number, and the numbers are then coloured line by line. Plain
-  // black dots (blank columns of 8-dot cells) keep blue 0; every entry has
-  // blue 1.
-  auto coder = std::make_unique<VgaAdapter>(vga_);
-  coder->pel_mask = 0xFF;
-  for (unsigned e = 0; e < 256; ++e) {
-    coder->dac[e * 3] = static_cast<std::uint8_t>(e & 0x3F);
-    coder->dac[e * 3 + 1] = static_cast<std::uint8_t>(e >> 6);
-    coder->dac[e * 3 + 2] = 1;
-  }
-  RgbImage coded;
-  render_text_frame(*coder, number_, coded);
-  resize(out, coded.width, coded.height);
+  // The text display is drawn once in DAC indices, which are then
+  // coloured line by line.
+  RgbImage indices;
+  render_text_dac_indices(*text_, kNoDacEntry, indices);
+  resize(out, indices.width, indices.height);
 
   BeamDac beam(vga_, raster_->changes(), picture_start());
-  std::vector<std::uint16_t> indices(static_cast<std::size_t>(coded.width));
-  for (int line = 0; line < coded.height; ++line) {
-    const std::uint32_t* row = coded.pixels.data() + static_cast<std::size_t>(line) * coded.width;
-    for (int x = 0; x < coded.width; ++x) {
-      const std::uint32_t p = row[x];
-      indices[x] = (p & 0xFF) == widen_dac(1)
-                       ? static_cast<std::uint16_t>(((p >> 18) & 0x3F) | (((p >> 10) & 0x03) << 6))
-                       : kNoDacEntry;
-    }
-    beam.draw_line(picture_start() + static_cast<Tick>(line) * kDotsPerLine, indices.data(), coded.width,
-                   out.pixels.data() + static_cast<std::size_t>(line) * coded.width);
+  for (int line = 0; line < indices.height; ++line) {
+    const std::size_t row = static_cast<std::size_t>(line) * indices.width;
+    beam.draw_line(picture_start() + static_cast<Tick>(line) * kDotsPerLine, indices.pixels.data() + row,
+                   indices.width, out.pixels.data() + row);
   }
 }
 

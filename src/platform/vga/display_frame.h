@@ -11,9 +11,11 @@
 // row per scan line and stay 720 x 400.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/vga/dac_timeline.h"
+#include "platform/vga/text_screen.h"
 #include "platform/vga/vga_adapter.h"
 #include "platform/vga/vga_timing.h"
 
@@ -44,8 +46,7 @@ constexpr std::uint8_t widen_dac(std::uint8_t v) {
 class DisplayFrame {
  public:
   // With `raster`, the DAC changes made since the previous frame was taken.
-  DisplayFrame(const VgaAdapter& vga, std::uint64_t number, const DacTimeline* raster = nullptr)
-      : vga_(vga), number_(number), raster_(raster) {}
+  DisplayFrame(const VgaAdapter& vga, std::uint64_t number, const DacTimeline* raster = nullptr);
 
   std::uint64_t number() const { return number_; }
   Tick time() const { return retrace_start(number_); }
@@ -54,6 +55,8 @@ class DisplayFrame {
   bool is_graphics() const;
   // The adapter's state in force for this frame, for a front-end that shows text as text.
   const VgaAdapter& adapter() const { return vga_; }
+  // What a text frame shows, cell by cell (not for graphics frames).
+  const TextScreen& text_screen() const { return *text_; }
   bool is_raster() const { return raster_ != nullptr; }
   int width() const { return is_graphics() ? kGraphicsWidth : kTextWidth; }
   int height() const {
@@ -73,6 +76,7 @@ class DisplayFrame {
   const VgaAdapter& vga_;
   std::uint64_t number_;
   const DacTimeline* raster_;
+  std::optional<TextScreen> text_;
 };
 
 }  // namespace unchained::platform

@@ -1,22 +1,25 @@
 #pragma once
-// The VGA's text display: how the CRT controller walks text memory, the
-// character generator draws code page 437 glyphs and the attribute
-// controller colours them, turned into the 720x400 picture of a text frame.
+// The VGA's text display: the text screen (cells read by the CRT controller,
+// glyphs of the character generator, colours of the attribute controller)
+// drawn as the 720x400 picture of a text frame.
 
 #include <array>
 #include <cstdint>
 
 #include "platform/vga/display_frame.h"
-#include "platform/vga/vga_adapter.h"
+#include "platform/vga/text_screen.h"
 
 namespace unchained::platform {
 
-// Renders the text frame `frame_number` (which sets the phase of character
-// and cursor blinking) from the adapter's state; `out` keeps its storage.
-void render_text_frame(const VgaAdapter& vga, std::uint64_t frame_number, RgbImage& out);
+// Draws the screen with its 16 text colours as 0x00RRGGBB; `out` keeps its storage.
+void render_text_screen(const TextScreen& screen, RgbImage& out);
 
-// The 16 text colours as 0x00RRGGBB: a 4-bit attribute index through the
-// colour plane enable, the palette registers, the colour select and the DAC.
+// Draws the screen with each dot the DAC index its colour sends (before the
+// pel mask), and `blank` where no colour is sent (the dots right of 8-dot
+// cells), for a frame that is coloured as the beam met the DAC.
+void render_text_dac_indices(const TextScreen& screen, std::uint32_t blank, RgbImage& out);
+
+// For the terminal until it reads DisplayFrame::text_screen(); to be removed.
 std::array<std::uint32_t, 16> text_colours(const VgaAdapter& vga);
 
 }  // namespace unchained::platform

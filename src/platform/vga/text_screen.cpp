@@ -1,0 +1,106 @@
+#include "platform/vga/text_screen.h"
+
+#include <algorithm>
+
+#include "platform/cp437_font.h"
+#include "platform/vga/display_frame.h"
+
+namespace unchained::platform {
+
+namespace {
+
+constexpr std::uint8_t kSeqClockingMode = 0x01;
+constexpr std::uint8_t kCrtcPresetRowScan = 0x08;
+constexpr std::uint8_t kCrtcMaxScanLine = 0x09;
+constexpr std::uint8_t kCrtcCursorStart = 0x0A;
+constexpr std::uint8_t kCrtcCursorEnd = 0x0B;
+constexpr std::uint8_t kCrtcCursorHigh = 0x0E;
+constexpr std::uint8_t kCrtcCursorLow = 0x0F;
+constexpr std::uint8_t kCrtcOffset = 0x13;
+constexpr std::uint8_t kAcModeControl = 0x10;
+constexpr std::uint8_t kAcColorPlaneEnable = 0x12;
+constexpr std::uint8_t kAcColorSelect = 0x14;
+
+constexpr unsigned kFontLines = 16;
+
+// Blinking is clocked by the vertical retrace: the cursor toggles every 8
+// frames, blinking characters every 16.
+constexpr std::uint64_t kCursorBlinkBit = 8;
+constexpr std::uint64_t kCharacterBlinkBit = 16;
+
+}  // namespace
+
+TextScreen::TextScreen(const VgaAdapter& vga, std::uint64_t frame_number) {
+  cell_width_ = (vga.sequencer[kSeqClockingMode] & 0x01) ? 8 : 9;
+  scan_lines_per_row_ = (vga.crtc[kCrtcMaxScanLine] & 0x1Fu) + 1;
+  line_repeat_ = (vga.crtc[kCrtcMaxScanLine] & 0x80) ? 2 : 1;
+  first_row_scan_ = vga.crtc[kCrtcPresetRowScan] & 0x1Fu;
+  line_graphics_ = vga.attribute[kAcModeControl] & 0x04;
+  // The row scan counter is 5 bits wide and ends a row only on an exact
+  // match, so a preset beyond the maximum wraps through 31.
+  const unsigned first_row_lines = (((scan_lines_per_row_ - 1) - first_row_scan_) & 0x1Fu) + 1;
+  const auto first_lines = static_cast<int>(first_row_lines * line_repeat_);
+  const auto row_lines = static_cast<int>(scan_lines_per_row_ * line_repeat_);
+  rows_ = 1 + std::max(0, (kTextHeight - first_lines + row_lines - 1) / row_lines);
+  read_palette(vga);
+  read_cells(vga, frame_number);
+  read_glyphs();
+}
+
+void TextScreen::read_palette(const VgaAdapter& vga) {
+  const std::uint8_t mode = vga.attribute[kAcModeControl];
+  const std::uint8_t select = vga.attribute[kAcColorSelect];
+  for (unsigned i = 0; i < 16; ++i) {
+    const std::uint8_t palette = vga.attribute[i & vga.attribute[kAcColorPlaneEnable] & 0x0Fu];
+    unsigned index = palette & 0x3Fu;
+    if (mode & 0x80) index = ((select & 0x03u) << 4) | (palette & 0x0Fu);
+    index |= (select & 0x0Cu) << 4;
+    dac_indices_[i] = static_cast<std::uint8_t>(index);
+    const unsigned entry = (index & vga.pel_mask) * 3u;
+    colours_[i] = RgbImage::rgb(widen_dac(vga.dac[entry]), widen_dac(vga.dac[entry + 1]), widen_dac(vga.dac[entry + 2]));
+  }
+}
+
+void TextScreen::read_cells(const VgaAdapter& vga, std::uint64_t frame_number) {
+  // With blinking on, bit 7 is the blink bit, not the background's intensity.
+  const bool blink_enabled = vga.attribute[kAcModeControl] & 0x08;
+  const bool blinked_off = blink_enabled && (frame_number & kCharacterBlinkBit);
+  cursor_.start_line = vga.crtc[kCrtcCursorStart] & 0x1Fu;
+  cursor_.end_line = vga.crtc[kCrtcCursorEnd] & 0x1Fu;
+  const bool cursor_on = !(vga.crtc[kCrtcCursorStart] & 0x20) && !(frame_number & kCursorBlinkBit);
+  const std::uint32_t cursor_address = (std::uint32_t{vga.crtc[kCrtcCursorHigh]} << 8) | vga.crtc[kCrtcCursorLow];
+  const std::uint32_t row_advance = 2u * vga.crtc[kCrtcOffset];
+
+  cells_.resize(static_cast<std::size_t>(rows_) * kTextColumns);
+  std::uint32_t row_counter = vga.latched_display_start();
+  for (int r = 0; r < rows_; ++r, row_counter += row_advance) {
+    for (int column = 0; column < kTextColumns; ++column) {
+      const std::uint32_t counter = (row_counter + static_cast<std::uint32_t>(column)) & 0xFFFF;
+      const auto& bytes = vga.memory[vga.crtc_address(counter)];
+      const std::uint8_t a = bytes[1];
+      TextCell& cell = cells_[static_cast<std::size_t>(r) * kTextColumns + static_cast<std::size_t>(column)];
+      cell.character = bytes[0];
+      cell.attribute = a;
+      cell.foreground = a & 0x0Fu;
+      cell.background = static_cast<std::uint8_t>(blink_enabled ? (a >> 4) & 0x07u : a >> 4);
+      cell.glyph_shown = !(blinked_off && (a & 0x80));
+      // The cursor takes the foreground of its cell even while a blinking
+      // character is off: it is mixed in after the blink gate.
+      const bool at_cursor = counter == cursor_address;
+      cell.cursor = cursor_on && at_cursor;
+      if (at_cursor && cursor_.row < 0) {
+        cursor_.column = column;
+        cursor_.row = r;
+      }
+    }
+  }
+  cursor_.shown = cursor_on && cursor_.row >= 0 && cursor_.start_line <= cursor_.end_line;
+}
+
+void TextScreen::read_glyphs() {
+  // The compiled-in code page 437 font: 16 rows a glyph, the rest blank.
+  for (unsigned c = 0; c < 256; ++c)
+    std::copy_n(kCp437Font.begin() + kFontLines * c, kFontLines, glyphs_.begin() + kGlyphRows * c);
+}
+
+}  // namespace unchained::platform

@@ -7,7 +7,7 @@
 
 #include "content/intro_content.h"
 #include "content/show_tables.h"
-#include "control/show_state.h"
+#include "shared/show_state.h"
 #include "show/palette_composer.h"
 
 namespace unchained {

@@ -25,7 +25,7 @@ TEST(ScenePreparation, PaintsTheGradientIntoBackgroundRowsOnly) {
   auto image = picture_with_markers();
   ShowBench bench(*image);
   bench.intro->scene.paint_backdrop_gradient();
-  const auto& picture = bench.content().Picture;
+  const auto& picture = bench.intro->scene.picture();
   EXPECT_EQ(picture[320 * 158 + 10], 254);
   EXPECT_EQ(picture[320 * 159 + 10], 0);
   EXPECT_EQ(picture[320 * 0 + 1], 96);
@@ -47,7 +47,7 @@ TEST(ScenePreparation, LeavesTheUnchainedModeABlackDacAndBothPagesHoldingThePict
   EXPECT_EQ(vga.crtc[0x17] & 0x40, 0x40) << "byte addressing on";
   for (std::uint8_t v : vga.dac) ASSERT_EQ(v, 0);
   for (std::uint8_t v : bench.state().WorkingPalette) ASSERT_EQ(v, 0);
-  const auto& picture = bench.content().Picture;
+  const auto& picture = bench.intro->scene.picture();
   for (unsigned p = 0; p < 4; ++p)
     for (unsigned o = 0; o < 16000; ++o) {
       ASSERT_EQ(vga.plane(p, o), picture[4 * o + p]) << "plane " << p << " offset " << o;

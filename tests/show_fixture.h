@@ -18,7 +18,7 @@ struct ShowBench {
     return machine.vga().plane(x % 4, page + 80 * y + x / 4);
   }
   ShowState& state() { return intro->state; }
-  IntroContent& content() { return intro->content; }
+  const IntroContent& content() const { return intro->content; }
 
   platform::SoftwarePc machine;
   std::unique_ptr<Intro> intro;

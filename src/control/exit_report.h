@@ -1,13 +1,14 @@
 #pragma once
 // The exit report: a few machine values captured at start-up, written at
-// exit with the frame count into the numeric fields of the report template.
+// exit with the frame count into the numeric fields of the report. The
+// report is this stage's own writable copy of the loaded template.
 
 #include <array>
 #include <cstdint>
 
 #include "content/intro_content.h"
-#include "control/show_state.h"
 #include "platform/platform.h"
+#include "shared/show_state.h"
 
 namespace unchained {
 
@@ -23,7 +24,9 @@ class ExitReport {
  public:
   static constexpr std::uint16_t kReportCodeOffset = 167;
 
-  ExitReport(platform::Platform& pc, const ShowState& state, IntroContent& content)
+  using Report = decltype(IntroContent::ReportTemplate);
+
+  ExitReport(platform::Platform& pc, const ShowState& state, const IntroContent& content)
       : pc_(pc), state_(state), report_(content.ReportTemplate) {}
 
   void capture_snapshot();
@@ -34,13 +37,13 @@ class ExitReport {
   std::size_t write_binary8(std::uint8_t value, std::size_t cursor);
 
   const SystemSnapshot& snapshot() const { return snapshot_; }
-  const std::array<std::uint8_t, 234>& report() const { return report_; }
+  const Report& report() const { return report_; }
 
  private:
   platform::Platform& pc_;
   const ShowState& state_;
   SystemSnapshot snapshot_;
-  std::array<std::uint8_t, 234>& report_;  // the template, filled in place
+  Report report_;  // the template, filled in place by format_report
 };
 
 }  // namespace unchained

@@ -14,10 +14,7 @@ Intro::Intro(platform::SoftwarePc& machine, const IntroContent& image)
       reflection(pc, state, content),
       composer(state, content),
       frames(pc, state, scroller, reflection, composer),
-      driver(pc, state, content, {report, loader, keyboard, squash, scene, frames}, content_is_intact(content)) {
-  state.exit_message = content.ReportTemplate;
-  state.scroll_text = content.MainScrollText;
-}
+      driver(pc, state, content, {report, loader, keyboard, squash, scene, frames}, content_is_intact(content)) {}
 
 int Intro::run() {
   try {

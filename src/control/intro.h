@@ -6,11 +6,11 @@
 #include "content/intro_content.h"
 #include "control/exit_report.h"
 #include "control/program_driver.h"
-#include "control/show_state.h"
 #include "input/keyboard_handler.h"
 #include "loader/loader_screen.h"
 #include "loader/text_squash.h"
 #include "platform/platform.h"
+#include "shared/show_state.h"
 #include "show/frame_sequencer.h"
 #include "show/glyph_scroller.h"
 #include "show/palette_composer.h"
@@ -28,7 +28,7 @@ class Intro {
   // Runs the program to its end; returns the exit code it terminated with.
   int run();
 
-  IntroContent content;  // the program's own copy, checked as loaded
+  const IntroContent content;  // the program's own copy, checked as loaded; never written
   ShowState state;
   platform::Platform pc;
   ExitReport report;

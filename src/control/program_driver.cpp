@@ -2,6 +2,12 @@
 
 namespace unchained {
 
+ProgramDriver::ProgramDriver(platform::Platform& pc, ShowState& state, const IntroContent& content, IntroStages stages,
+                             bool content_intact)
+    : pc_(pc), state_(state), content_(content), stages_(stages), content_intact_(content_intact) {
+  state_.exit_message = stages_.report.report();
+}
+
 bool ProgramDriver::display_is_vga(platform::DisplayCombination answer) {
   return answer.status == 0x1A && answer.active_display >= 0x07 && answer.active_display != 0xFF;
 }

@@ -4,11 +4,11 @@
 // return to DOS with the exit message.
 
 #include "control/exit_report.h"
-#include "control/show_state.h"
 #include "input/keyboard_handler.h"
 #include "loader/loader_screen.h"
 #include "loader/text_squash.h"
 #include "platform/platform.h"
+#include "shared/show_state.h"
 #include "show/frame_sequencer.h"
 #include "show/scene_preparation.h"
 
@@ -27,9 +27,9 @@ class ProgramDriver {
  public:
   static constexpr std::uint8_t kFullFade = 63;
 
+  // Sets exit_message to the exit report: the message a run starts with.
   ProgramDriver(platform::Platform& pc, ShowState& state, const IntroContent& content, IntroStages stages,
-                bool content_intact)
-      : pc_(pc), state_(state), content_(content), stages_(stages), content_intact_(content_intact) {}
+                bool content_intact);
 
   [[noreturn]] void run_program();
 

@@ -3,9 +3,10 @@
 // keyboard controller delivers, and the once-a-frame dispatch of the four
 // keys the show reacts to.
 
-#include "control/show_state.h"
-#include "input/key_state_table.h"
 #include "platform/platform.h"
+#include "shared/key_state_table.h"
+#include "shared/scan_codes.h"
+#include "shared/show_state.h"
 
 namespace unchained {
 

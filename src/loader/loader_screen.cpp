@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "input/key_state_table.h"
+#include "shared/scan_codes.h"
 
 namespace unchained {
 

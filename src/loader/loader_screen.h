@@ -8,8 +8,9 @@
 #include <cstdint>
 
 #include "content/intro_content.h"
-#include "control/show_state.h"
 #include "platform/platform.h"
+#include "shared/scan_codes.h"
+#include "shared/show_state.h"
 
 namespace unchained {
 
@@ -19,8 +20,8 @@ class LoaderScreen {
   static constexpr std::uint8_t kImageRows = 10;
   static constexpr std::uint8_t kImageAttribute = 0x07;
   static constexpr unsigned kMaxMorphPasses = 256;
-  static constexpr std::uint8_t kChordModifier = 0x1D;  // left Ctrl
-  static constexpr std::uint8_t kChordLetter = 0x11;    // W
+  static constexpr std::uint8_t kChordModifier = scan::kLeftCtrl;
+  static constexpr std::uint8_t kChordLetter = scan::kW;
 
   LoaderScreen(platform::Platform& pc, ShowState& state, const IntroContent& content)
       : pc_(pc), state_(state), content_(content) {}

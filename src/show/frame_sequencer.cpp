@@ -14,8 +14,8 @@ void FrameSequencer::draw_frame() {
 
 void FrameSequencer::flip_pages() {
   state_.page_toggle ^= 1;
-  state_.back_page_offset = static_cast<std::uint16_t>(kPageBytes * state_.page_toggle);
-  pc_.set_display_start(static_cast<std::uint16_t>(kPageBytes * (state_.page_toggle ^ 1)));
+  state_.back_page_offset = static_cast<std::uint16_t>(planar::kPageBytes * state_.page_toggle);
+  pc_.set_display_start(static_cast<std::uint16_t>(planar::kPageBytes * (state_.page_toggle ^ 1)));
 }
 
 void FrameSequencer::mark_frame_time() {

@@ -3,8 +3,9 @@
 // the previous call produced (its palette and its page), draw the next page,
 // compose the next palette, and mark the time the frame's work took.
 
-#include "control/show_state.h"
 #include "platform/platform.h"
+#include "shared/planar_page.h"
+#include "shared/show_state.h"
 #include "show/glyph_scroller.h"
 #include "show/palette_composer.h"
 #include "show/water_reflection.h"
@@ -13,8 +14,6 @@ namespace unchained {
 
 class FrameSequencer {
  public:
-  static constexpr std::uint16_t kPageBytes = 16000;
-
   FrameSequencer(platform::Platform& pc, ShowState& state, GlyphScroller& scroller, WaterReflection& reflection,
                  PaletteComposer& composer)
       : pc_(pc), state_(state), scroller_(scroller), reflection_(reflection), composer_(composer) {}

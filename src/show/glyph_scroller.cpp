@@ -2,6 +2,11 @@
 
 namespace unchained {
 
+GlyphScroller::GlyphScroller(platform::Platform& pc, ShowState& state, const IntroContent& content)
+    : pc_(pc), state_(state), content_(content) {
+  state_.scroll_text = content_.MainScrollText;
+}
+
 void GlyphScroller::scroll_step() {
   if (--state_.glyph_countdown == 0) render_next_glyph();
   blit_strip_window();
@@ -40,7 +45,7 @@ void GlyphScroller::blit_strip_window() {
   for (unsigned plane = 0; plane < 4; ++plane) {
     pc_.set_map_mask(static_cast<std::uint8_t>(1u << plane));
     for (unsigned r = 0; r < kGlyphSize; ++r) {
-      const auto row_offset = static_cast<std::uint16_t>(page + kWindowOffset + 80 * r);
+      const auto row_offset = static_cast<std::uint16_t>(page + kWindowOffset + planar::kRowBytes * r);
       for (unsigned c = 0; c < kWindowWidth / 4; ++c) {
         const auto at = static_cast<std::uint16_t>(base + plane + 4 * c + kBandRow * r);
         pc_.planar_write(static_cast<std::uint16_t>(row_offset + c), strip[at]);

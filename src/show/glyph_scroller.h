@@ -6,8 +6,9 @@
 // each of those rows.
 
 #include "content/intro_content.h"
-#include "control/show_state.h"
 #include "platform/platform.h"
+#include "shared/planar_page.h"
+#include "shared/show_state.h"
 
 namespace unchained {
 
@@ -16,10 +17,10 @@ class GlyphScroller {
   static constexpr unsigned kBandRow = 220;   // bytes per strip row
   static constexpr unsigned kWindowWidth = 200;
   static constexpr unsigned kGlyphSize = 16;
-  static constexpr std::uint16_t kWindowOffset = 80 * 132 + 15;  // row 132, byte column 15
+  static constexpr std::uint16_t kWindowOffset = planar::kRowBytes * 132 + 15;  // row 132, byte column 15
 
-  GlyphScroller(platform::Platform& pc, ShowState& state, const IntroContent& content)
-      : pc_(pc), state_(state), content_(content) {}
+  // Points scroll_text at the main text: the text a run starts with.
+  GlyphScroller(platform::Platform& pc, ShowState& state, const IntroContent& content);
 
   void scroll_step();
   void render_next_glyph();

@@ -3,7 +3,8 @@
 // five light bars added over the backdrop gradient and clamped to the fade.
 
 #include "content/intro_content.h"
-#include "control/show_state.h"
+#include "shared/backdrop_gradient.h"
+#include "shared/show_state.h"
 
 namespace unchained {
 
@@ -11,7 +12,7 @@ class PaletteComposer {
  public:
   static constexpr unsigned kBars = 5;
   static constexpr unsigned kBarBytes = 33;  // 11 entries of R, G, B
-  static constexpr unsigned kGradientByte = 3 * 96;
+  static constexpr unsigned kGradientByte = 3 * backdrop::kFirstEntry;
 
   PaletteComposer(ShowState& state, const IntroContent& content) : state_(state), content_(content) {}
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shared/planar_page.h"
+
 namespace unchained {
 
 namespace {
@@ -10,7 +12,6 @@ using platform::VgaUnit;
 constexpr std::uint8_t kSeqMemoryMode = 0x04;
 constexpr std::uint8_t kCrtcUnderline = 0x14;
 constexpr std::uint8_t kCrtcModeControl = 0x17;
-constexpr std::uint16_t kPageBytes = 16000;
 constexpr unsigned kWidth = 320;
 }  // namespace
 
@@ -40,13 +41,13 @@ void ScenePreparation::black_out_palette() {
 }
 
 void ScenePreparation::fill_strip() {
-  std::fill(state_.ScrollStrip.begin(), state_.ScrollStrip.begin() + 64000, kStripFill);
+  std::fill(state_.ScrollStrip.begin(), state_.ScrollStrip.begin() + kStripFillBytes, kStripFill);
 }
 
 void ScenePreparation::paint_backdrop_gradient() {
-  for (unsigned row = 0; row < kGradientRows; ++row) {
-    const auto colour = static_cast<std::uint8_t>(kGradientBase + row);
-    auto* line = content_.Picture.data() + row * kWidth;
+  for (unsigned row = 0; row < backdrop::kRows; ++row) {
+    const auto colour = static_cast<std::uint8_t>(backdrop::kFirstEntry + row);
+    auto* line = picture_.data() + row * kWidth;
     std::replace(line, line + kWidth, std::uint8_t{0}, colour);
   }
 }
@@ -54,10 +55,10 @@ void ScenePreparation::paint_backdrop_gradient() {
 void ScenePreparation::copy_picture_to_pages() {
   for (unsigned plane = 0; plane < 4; ++plane) {
     pc_.set_map_mask(static_cast<std::uint8_t>(1u << plane));
-    for (std::uint16_t o = 0; o < kPageBytes; ++o) {
-      const std::uint8_t pixel = content_.Picture[4u * o + plane];
+    for (std::uint16_t o = 0; o < planar::kPageBytes; ++o) {
+      const std::uint8_t pixel = picture_[4u * o + plane];
       pc_.planar_write(o, pixel);
-      pc_.planar_write(static_cast<std::uint16_t>(kPageBytes + o), pixel);
+      pc_.planar_write(static_cast<std::uint16_t>(planar::kPageBytes + o), pixel);
     }
   }
 }

@@ -3,21 +3,28 @@
 // down everything the frames only modify afterwards: the unchained mode, a
 // black palette, the scroller's empty strip, and the picture with its
 // backdrop gradient in both pages.
+//
+// Of ShowState it writes only the two buffers, once: the WorkingPalette
+// (black) and the ScrollStrip. The gradient is painted into the scene's
+// own working copy of the picture; the loaded content stays as it was.
+
+#include <cstddef>
+#include <cstdint>
 
 #include "content/intro_content.h"
-#include "control/show_state.h"
 #include "platform/platform.h"
+#include "shared/backdrop_gradient.h"
+#include "shared/show_state.h"
 
 namespace unchained {
 
 class ScenePreparation {
  public:
-  static constexpr unsigned kGradientRows = 159;  // rows 0..158 get entries 96..254
-  static constexpr std::uint8_t kGradientBase = 96;
   static constexpr std::uint8_t kStripFill = 0x16;
+  static constexpr std::size_t kStripFillBytes = 64000;
 
-  ScenePreparation(platform::Platform& pc, ShowState& state, IntroContent& content)
-      : pc_(pc), state_(state), content_(content) {}
+  ScenePreparation(platform::Platform& pc, ShowState& state, const IntroContent& content)
+      : pc_(pc), state_(state), picture_(content.Picture) {}
 
   void prepare_scene();
   void enter_unchained_mode();
@@ -26,10 +33,15 @@ class ScenePreparation {
   void paint_backdrop_gradient();
   void copy_picture_to_pages();
 
+  using Picture = decltype(IntroContent::Picture);
+
+  // The picture as the pages take it: once painted, with its gradient.
+  const Picture& picture() const { return picture_; }
+
  private:
   platform::Platform& pc_;
   ShowState& state_;
-  IntroContent& content_;
+  Picture picture_;
 };
 
 }  // namespace unchained

@@ -13,14 +13,14 @@ void WaterReflection::draw_reflection() {
   pc_.vga_write_reg(platform::VgaUnit::graphics, kGcMode, kWriteMode1);
   pc_.set_map_mask(0x0F);
   auto d = static_cast<std::uint16_t>(state_.back_page_offset + kFirstRowOffset);
-  auto s = static_cast<std::uint16_t>(d + 80);
+  auto s = static_cast<std::uint16_t>(d + planar::kRowBytes);
   unsigned i = state_.ripple_index;
   for (unsigned k = 0; k < kRows; ++k) {
-    for (unsigned x = 0; x < 80; ++x) {
+    for (unsigned x = 0; x < planar::kRowBytes; ++x) {
       pc_.planar_read(s++);
       pc_.planar_write(d++, 0);
     }
-    s = static_cast<std::uint16_t>(s - 80 * content_.RippleTable[i]);
+    s = static_cast<std::uint16_t>(s - planar::kRowBytes * content_.RippleTable[i]);
     i = (i + 1) % 64;
   }
   pc_.vga_write_reg(platform::VgaUnit::graphics, kGcMode, kWriteMode0);  // the scroller writes in mode 0

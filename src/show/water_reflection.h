@@ -4,15 +4,16 @@
 // table, whose starting point moves every third frame.
 
 #include "content/intro_content.h"
-#include "control/show_state.h"
 #include "platform/platform.h"
+#include "shared/planar_page.h"
+#include "shared/show_state.h"
 
 namespace unchained {
 
 class WaterReflection {
  public:
   static constexpr unsigned kRows = 44;
-  static constexpr std::uint16_t kFirstRowOffset = 80 * 155;
+  static constexpr std::uint16_t kFirstRowOffset = planar::kRowBytes * 155;
   static constexpr std::uint8_t kRippleFrames = 3;
 
   WaterReflection(platform::Platform& pc, ShowState& state, const IntroContent& content)

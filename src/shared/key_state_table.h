@@ -1,6 +1,7 @@
 #pragma once
 // What the keyboard handler has recorded of each key, by the low seven bits
-// of its scan code.
+// of its scan code. Written by the handler only; dispatch_keys reads an
+// entry and clears its pressed byte once it has acted on it.
 
 #include <array>
 #include <cstdint>
@@ -14,14 +15,5 @@ struct KeyState {
 static_assert(sizeof(KeyState) == 2, "the handler writes an entry in one 16-bit store");
 
 using KeyStateTable = std::array<KeyState, 128>;
-
-namespace scan {
-inline constexpr std::uint8_t kEscape = 0x01;
-inline constexpr std::uint8_t kEscapeRelease = 0x81;
-inline constexpr std::uint8_t kSpace = 0x39;
-inline constexpr std::uint8_t kKeypadPlus = 0x4E;
-inline constexpr std::uint8_t kKeypadMinus = 0x4A;
-inline constexpr std::uint8_t kBreakBit = 0x80;
-}  // namespace scan
 
 }  // namespace unchained

@@ -14,6 +14,7 @@
 #include "platform/cp437_font.h"
 #include "platform/software_pc.h"
 #include "platform/vga/display_frame.h"
+#include "platform/vga/text_screen.h"
 #include "platform/video_bios.h"
 
 namespace unchained::platform {
@@ -421,6 +422,112 @@ TEST_F(TextDisplayTest, RowsOfCrtcNineLinesFillAll400LinesFromMemoryRowAfterRow)
       return kTextColours[lit ? a & 15 : (a >> 4) & 7];
     }));
   }
+}
+
+// ---------------------------------------------------------------- the text-screen view
+
+struct ScreenRowsCase {
+  std::uint8_t max_scan_line;    // CRTC 09h
+  std::uint8_t preset_row_scan;  // CRTC 08h
+  int rows;                      // character rows begun in the 400 lines, counted by hand
+  unsigned scan_lines_per_row;
+  unsigned line_repeat;
+  bool standard;
+};
+
+TEST_F(TextDisplayTest, TheViewCountsTheRowsTheCellHeightFitsInto400Lines) {
+  const std::array<ScreenRowsCase, 7> kCases = {{
+      {0x4F, 0, 25, 16, 1, true},   // mode 3
+      {0x47, 0, 50, 8, 1, false},
+      {0x4D, 0, 29, 14, 1, false},  // 28 whole rows and 8 lines of a 29th
+      {0x5F, 0, 13, 32, 1, false},
+      {0xCF, 0, 13, 16, 2, false},  // doubled: 32 lines a row
+      {0x4F, 4, 26, 16, 1, false},  // a 12-line first row, then 24 rows and a quarter
+      {0x43, 6, 94, 4, 1, false},   // a preset past the maximum: lines 6-31 and 0-3, then 4-line rows
+  }};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "CRTC 09h " << std::hex << int{c.max_scan_line} << " 08h "
+                                      << int{c.preset_row_scan});
+    set_crtc(0x09, c.max_scan_line);
+    set_crtc(0x08, c.preset_row_scan);
+    const TextScreen screen(pc_.vga(), 0);
+    EXPECT_EQ(screen.columns(), 80);
+    EXPECT_EQ(screen.rows(), c.rows);
+    EXPECT_EQ(screen.scan_lines_per_row(), c.scan_lines_per_row);
+    EXPECT_EQ(screen.line_repeat(), c.line_repeat);
+    EXPECT_EQ(screen.first_row_scan(), c.preset_row_scan);
+    EXPECT_EQ(screen.has_standard_cells(), c.standard);
+  }
+}
+
+TEST_F(TextDisplayTest, TheViewsCellsCarryTheirColoursWithBlinkingApplied) {
+  put(2, 5, 'A', 0x9E);  // blinking yellow on blue
+  put(2, 6, 'B', 0x4F);
+  place_cursor(2, 6, 0x0D, 0x0E);
+  const std::uint8_t mode_control = attribute_controller(0x10);
+  struct Case {
+    bool blink_enabled;
+    std::uint64_t frame;
+    std::uint8_t background;
+    bool glyph_shown;
+    bool cursor;
+  };
+  const std::array<Case, 4> kCases = {{
+      {true, 0, 1, true, true},
+      {true, 8, 1, true, false},    // the cursor's off phase
+      {true, 16, 1, false, true},   // the character's off phase
+      {false, 16, 9, true, true},   // bit 7 brightens the background instead
+  }};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "blink " << c.blink_enabled << " frame " << c.frame);
+    set_attribute_controller(0x10,
+                             static_cast<std::uint8_t>(c.blink_enabled ? mode_control | 0x08 : mode_control & ~0x08));
+    const TextScreen screen(pc_.vga(), c.frame);
+    const TextCell& cell = screen.cell(5, 2);
+    EXPECT_EQ(cell.character, 'A');
+    EXPECT_EQ(cell.attribute, 0x9E);
+    EXPECT_EQ(cell.foreground, 14);
+    EXPECT_EQ(cell.background, c.background);
+    EXPECT_EQ(cell.glyph_shown, c.glyph_shown);
+    EXPECT_FALSE(cell.cursor);
+    EXPECT_EQ(screen.cell(6, 2).cursor, c.cursor);
+    EXPECT_EQ(screen.cursor().shown, c.cursor);
+    EXPECT_EQ(screen.cursor().column, 6);
+    EXPECT_EQ(screen.cursor().row, 2);
+    EXPECT_EQ(screen.cursor().start_line, 0x0Du);
+    EXPECT_EQ(screen.cursor().end_line, 0x0Eu);
+  }
+  // Switched off, or with its start below its end, the cursor keeps its place but is not shown.
+  for (const auto& [start, end] : {std::pair<std::uint8_t, std::uint8_t>{0x2D, 0x0E}, {0x0E, 0x0D}}) {
+    place_cursor(2, 6, start, end);
+    const TextScreen screen(pc_.vga(), 0);
+    EXPECT_FALSE(screen.cursor().shown) << int{start} << "-" << int{end};
+    EXPECT_EQ(screen.cursor().column, 6);
+  }
+}
+
+TEST_F(TextDisplayTest, TheViewResolvesTheSixteenColoursAndTheGlyphs) {
+  // Mode 3's palette registers: the EGA colours, brown at 14h and the
+  // bright ones at 38h-3Fh.
+  constexpr std::array<std::uint8_t, 16> kDacIndices = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+                                                        0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+  const TextScreen screen(pc_.vga(), 0);
+  for (unsigned i = 0; i < 16; ++i) {
+    const Rgb want = kTextColours[i];
+    EXPECT_EQ(screen.colour(i), RgbImage::rgb(want[0], want[1], want[2])) << i;
+    EXPECT_EQ(screen.dac_index(i), kDacIndices[i]) << i;
+  }
+  EXPECT_EQ(screen.cell_width(), 9u);
+  for (unsigned r = 0; r < kGlyphRows; ++r)
+    EXPECT_EQ(screen.glyph('A')[r], r < 16 ? kCp437Font[16 * 'A' + r] : 0) << "row " << r;
+  EXPECT_TRUE(screen.repeats_ninth_dot(0xC4));
+  EXPECT_FALSE(screen.repeats_ninth_dot(0xB3));
+
+  set_sequencer(0x01, static_cast<std::uint8_t>(pc_.vga().sequencer[0x01] | 0x01));
+  set_attribute_controller(0x10, static_cast<std::uint8_t>(attribute_controller(0x10) & ~0x04));
+  const TextScreen eight_dots(pc_.vga(), 0);
+  EXPECT_EQ(eight_dots.cell_width(), 8u);
+  EXPECT_FALSE(eight_dots.repeats_ninth_dot(0xC4));
 }
 
 }  // namespace

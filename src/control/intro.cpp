@@ -17,6 +17,9 @@ Intro::Intro(platform::SoftwarePc& machine, const IntroContent& image)
       driver(pc, state, content, {report, loader, keyboard, squash, scene, frames}, content_is_intact(content)) {}
 
 int Intro::run() {
+  // DOS's terminate ends the program by unwinding it from inside the call,
+  // as the process would end there. A front-end's stop (HostStop) is not
+  // the program's to catch: it passes on to whoever started the run.
   try {
     driver.run_program();
   } catch (const platform::ProgramTerminated& end) {

@@ -26,6 +26,8 @@ class Intro {
   Intro& operator=(const Intro&) = delete;
 
   // Runs the program to its end; returns the exit code it terminated with.
+  // A stop from the front-end (platform::HostStop) passes through; the
+  // intro is then only destroyed, never run again.
   int run();
 
   const IntroContent content;  // the program's own copy, checked as loaded; never written

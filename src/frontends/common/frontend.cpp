@@ -33,7 +33,7 @@ void FrontEnd::on_display_frame(const platform::DisplayFrame& frame, platform::K
   if (options_.frame_limit && n >= *options_.frame_limit) {
     std::fprintf(stderr, "unchained: stopped after %llu display frames: the program had not ended\n",
                  static_cast<unsigned long long>(*options_.frame_limit));
-    throw platform::HostStop{kExitFrameLimit};
+    throw platform::HostStop{kExitFrameLimit};  // caught where the machine was started (run.cpp)
   }
   frames_seen_ = n + 1;
   while (next_key_ < options_.keys.size() && options_.keys[next_key_].frame <= n) {

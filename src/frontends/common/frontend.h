@@ -3,6 +3,11 @@
 // scripted key bytes, PNG shots, frame recording, the timing log and the
 // frame bound. The presenting itself (a window, pacing to the wall clock)
 // is the subclass's.
+//
+// A front-end stops a run by throwing platform::HostStop from
+// on_display_frame or present (the --frames bound, a closed window); it
+// unwinds the PC and the program to the caller of the machine, run_machine
+// in native/run.cpp, which catches it.
 
 #include <cstddef>
 #include <functional>

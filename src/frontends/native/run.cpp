@@ -42,6 +42,12 @@ void name_missed_shots(const FrontEnd& front_end) {
 
 // A fresh PC started into DOS, and the program on it, handing its display
 // frames to `sink`; the exit code of the program, or of the host's stop.
+//
+// A stop is an exception: the front-end throws HostStop from its frame
+// hand-over, inside the retrace the PC is firing, and it unwinds the PC
+// and the intro from whatever operation they were in. It is caught here,
+// the one place, and both are then destroyed unused: nothing runs on a
+// machine that has been stopped.
 int run_machine(const RunOptions& options, platform::FrameSink& sink) {
   platform::SoftwarePc pc({.adapter = options.adapter, .console = write_stdout});
   platform::start_dos_session(pc, options.screen ? *options.screen : platform::default_dos_screen(), options.text_rows);

@@ -303,6 +303,8 @@ int WindowFrontEnd::drive(const std::function<int()>& machine) {
 
 void WindowFrontEnd::present(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard) {
   pacer_.wait_until(frame.time());
+  // The window has been closed: the run stops here, at a retrace, and the
+  // stop unwinds the machine back to run_machine (run.cpp).
   if (stop_) throw platform::HostStop{0};
   handed_over(frame.number());
   keys_.take_all(key_bytes_);

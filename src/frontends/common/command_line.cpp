@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "frontends/common/key_script.h"
 #include "frontends/common/screen_file.h"
@@ -70,6 +73,157 @@ std::optional<Shot> parse_shot(const std::string& text, std::string& fault) {
   return {};
 }
 
+
+constexpr const char* kDescription =
+    "unchained - a 1994 VGA intro on a software PC: a loader screen, then a 320x200 show with\n"
+    "colour bars, a scroller and a water reflection, and a report at the end.";
+
+// What a refused option is wrong with; none if it is sound.
+using Fault = std::optional<std::string>;
+
+// The options CLI11 leaves as text, checked once the parse is done.
+struct OptionText {
+  std::string keys;
+  std::vector<std::string> shots;
+  std::string record;
+  std::string frames;
+  std::string timing_log;
+  std::string screen;
+  std::string adapter = "vga";
+};
+
+CommandLine refuse(const std::string& fault) {
+  std::fprintf(stderr, "unchained: %s\n", fault.c_str());
+  return CommandLine{{}, kExitUsage};
+}
+
+// What runs, what it is sent and what is kept of it.
+void add_run_options(CLI::App& app, RunOptions& options, OptionText& text) {
+  app.add_flag("--headless", options.headless, "No window: virtual time, as fast as the host can, bit for bit reproducible");
+  app.add_option("--keys", text.keys, "Scripted keys: FRAME:+KEY (make) and FRAME:-KEY (break), comma-separated;\n"
+                                      "KEY: esc space enter kp-plus kp-minus lctrl lalt lshift a-z 0-9 or hex 0x4e")
+      ->type_name("SCRIPT");
+  app.add_option("--shot", text.shots, "Write display frame FRAME as a PNG (repeatable)")->type_name("FRAME:FILE.png");
+  app.add_option("--record", text.record,
+                 "Record every display frame: into a video through ffmpeg (FILE.mp4, .mkv or .webm;\n"
+                 "1600x1200 at the display's exact 70.086 Hz), or as DIR/frame-NNNNNN.png")
+      ->type_name("FILE|DIR");
+  app.add_option("--frames", text.frames, "Stop (exit 3) if the program has not ended after N display frames")
+      ->type_name("N");
+}
+
+// How the frames are paced and shown.
+void add_presentation_options(CLI::App& app, RunOptions& options, OptionText& text) {
+  app.add_flag("--realtime", options.realtime, "With --headless, pace virtual time to the wall clock");
+  app.add_flag("--terminal", options.terminal,
+               "Draw on the controlling terminal (24-bit colour) and read keys from it; standard output stays the console");
+  app.add_flag("--raster", options.raster,
+               "Show DAC changes on the scan line at which they are made, as the adapter did;\n"
+               "graphics frames then have a row per scan line (320x400)");
+  app.add_flag("--integer-scale", options.integer_scale,
+               "In the window, scale by whole multiples of the frame's pixels only, nearest to 4:3");
+  app.add_option("--timing-log", text.timing_log,
+                 "Write when each display frame was handed over (and in the window presented), in\n"
+                 "nanoseconds of wall time, as CSV lines for bench/pacing.sh")
+      ->type_name("FILE");
+}
+
+// The machine the program starts on.
+void add_machine_options(CLI::App& app, RunOptions& options, OptionText& text) {
+  app.add_option("--text-rows", options.text_rows, "Rows of the DOS text screen the program starts on")
+      ->check(CLI::IsMember({25u, 28u, 43u, 50u}).description(""))
+      ->type_name("25|28|43|50");
+  app.add_option("--screen", text.screen,
+                 "The text screen to start on, from a text file (UTF-8, or raw code page 437 bytes)")
+      ->type_name("FILE");
+  app.add_option("--adapter", text.adapter, "What the display combination query reports")
+      ->check(CLI::IsMember({"vga", "ega"}).description(""))
+      ->type_name("vga|ega");
+}
+
+Fault take_frame_limit(const std::string& frames, RunOptions& options) {
+  const auto limit = parse_frame_number(frames);
+  if (!limit || *limit == 0) return "--frames \"" + frames + "\": N must be a whole number from 1 up";
+  options.frame_limit = limit;
+  return {};
+}
+
+Fault check_modes(const RunOptions& options) {
+  if (options.realtime && !options.headless) return "--realtime goes with --headless";
+  if (options.terminal && options.headless) return "--terminal and --headless exclude each other";
+  return {};
+}
+
+Fault take_keys(const std::string& keys, RunOptions& options) {
+  try {
+    options.keys = parse_key_script(keys);
+  } catch (const KeyScriptError& error) {
+    return std::string("--keys: ") + error.what();
+  }
+  return {};
+}
+
+Fault take_shots(const std::vector<std::string>& shots, RunOptions& options) {
+  for (const std::string& text : shots) {
+    std::string fault;
+    auto shot = parse_shot(text, fault);
+    if (!shot) return fault;
+    options.shots.push_back(*shot);
+  }
+  return {};
+}
+
+Fault take_screen(const std::string& screen, RunOptions& options) {
+  std::string fault;
+  options.screen = read_screen_file(screen, fault);
+  if (!options.screen) return "--screen: " + fault;
+  return {};
+}
+
+// A video through ffmpeg, found now, or a folder of PNG files.
+Fault take_record(const std::string& record, RunOptions& options) {
+  if (!is_video_file(record)) {
+    if (!can_write_folder(record)) return "--record: cannot write to " + record;
+    options.record_dir = record;
+    return {};
+  }
+  if (!can_write_file(record)) return "--record: cannot write " + record;
+  const auto ffmpeg = find_ffmpeg();
+  if (!ffmpeg) return "--record " + record + ": recording a video needs ffmpeg (Debian package ffmpeg), which is not installed";
+  options.record_video = record;
+  options.ffmpeg = *ffmpeg;
+  return {};
+}
+
+Fault take_timing_log(const std::string& timing_log, RunOptions& options) {
+  if (!can_write_file(timing_log)) return "--timing-log: cannot write " + timing_log;
+  options.timing_log = timing_log;
+  return {};
+}
+
+// The checks that need more than CLI11's, in the order their faults are named.
+Fault check_options(const CLI::App& app, const OptionText& text, RunOptions& options) {
+  if (app.count("--frames")) {
+    if (Fault fault = take_frame_limit(text.frames, options)) return fault;
+  }
+  if (Fault fault = check_modes(options)) return fault;
+  options.adapter = text.adapter == "ega" ? platform::AdapterKind::ega : platform::AdapterKind::vga;
+  if (app.count("--keys")) {
+    if (Fault fault = take_keys(text.keys, options)) return fault;
+  }
+  if (Fault fault = take_shots(text.shots, options)) return fault;
+  if (app.count("--screen")) {
+    if (Fault fault = take_screen(text.screen, options)) return fault;
+  }
+  if (app.count("--record")) {
+    if (Fault fault = take_record(text.record, options)) return fault;
+  }
+  if (app.count("--timing-log")) {
+    if (Fault fault = take_timing_log(text.timing_log, options)) return fault;
+  }
+  return {};
+}
+
 }  // namespace
 
 bool can_write_file(const std::string& path) {
@@ -87,58 +241,14 @@ bool can_write_folder(const std::string& path) {
 }
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
-  CLI::App app{
-      "unchained - a 1994 VGA intro on a software PC: a loader screen, then a 320x200 show with\n"
-      "colour bars, a scroller and a water reflection, and a report at the end.",
-      "unchained"};
+  CLI::App app{kDescription, "unchained"};
   app.footer(kKeysHelp);
   app.set_version_flag("--version", "unchained " UNCHAINED_VERSION);
-
   RunOptions options;
-  std::string keys;
-  std::vector<std::string> shots;
-  std::string record;
-  std::string frames;
-  std::string adapter = "vga";
-  app.add_flag("--headless", options.headless, "No window: virtual time, as fast as the host can, bit for bit reproducible");
-  app.add_option("--keys", keys, "Scripted keys: FRAME:+KEY (make) and FRAME:-KEY (break), comma-separated;\n"
-                                 "KEY: esc space enter kp-plus kp-minus lctrl lalt lshift a-z 0-9 or hex 0x4e")
-      ->type_name("SCRIPT");
-  app.add_option("--shot", shots, "Write display frame FRAME as a PNG (repeatable)")->type_name("FRAME:FILE.png");
-  app.add_option("--record", record,
-                 "Record every display frame: into a video through ffmpeg (FILE.mp4, .mkv or .webm;\n"
-                 "1600x1200 at the display's exact 70.086 Hz), or as DIR/frame-NNNNNN.png")
-      ->type_name("FILE|DIR");
-  app.add_option("--frames", frames, "Stop (exit 3) if the program has not ended after N display frames")
-      ->type_name("N");
-  app.add_flag("--realtime", options.realtime, "With --headless, pace virtual time to the wall clock");
-  app.add_flag("--terminal", options.terminal,
-               "Draw on the controlling terminal (24-bit colour) and read keys from it; standard output stays the console");
-  app.add_flag("--raster", options.raster,
-               "Show DAC changes on the scan line at which they are made, as the adapter did;\n"
-               "graphics frames then have a row per scan line (320x400)");
-  app.add_flag("--integer-scale", options.integer_scale,
-               "In the window, scale by whole multiples of the frame's pixels only, nearest to 4:3");
-  std::string timing_log;
-  app.add_option("--timing-log", timing_log,
-                 "Write when each display frame was handed over (and in the window presented), in\n"
-                 "nanoseconds of wall time, as CSV lines for bench/pacing.sh")
-      ->type_name("FILE");
-  app.add_option("--text-rows", options.text_rows, "Rows of the DOS text screen the program starts on")
-      ->check(CLI::IsMember({25u, 28u, 43u, 50u}).description(""))
-      ->type_name("25|28|43|50");
-  std::string screen;
-  app.add_option("--screen", screen,
-                 "The text screen to start on, from a text file (UTF-8, or raw code page 437 bytes)")
-      ->type_name("FILE");
-  app.add_option("--adapter", adapter, "What the display combination query reports")
-      ->check(CLI::IsMember({"vga", "ega"}).description(""))
-      ->type_name("vga|ega");
-
-  auto refuse = [](const std::string& fault) {
-    std::fprintf(stderr, "unchained: %s\n", fault.c_str());
-    return CommandLine{{}, kExitUsage};
-  };
+  OptionText text;
+  add_run_options(app, options, text);
+  add_presentation_options(app, options, text);
+  add_machine_options(app, options, text);
 
   try {
     app.parse(argc, argv);
@@ -149,47 +259,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   } catch (const CLI::ParseError& error) {
     return refuse(error.what());
   }
-
-  if (app.count("--frames")) {
-    const auto limit = parse_frame_number(frames);
-    if (!limit || *limit == 0) return refuse("--frames \"" + frames + "\": N must be a whole number from 1 up");
-    options.frame_limit = limit;
-  }
-  if (options.realtime && !options.headless) return refuse("--realtime goes with --headless");
-  if (options.terminal && options.headless) return refuse("--terminal and --headless exclude each other");
-  options.adapter = adapter == "ega" ? platform::AdapterKind::ega : platform::AdapterKind::vga;
-  if (app.count("--keys")) {
-    try {
-      options.keys = parse_key_script(keys);
-    } catch (const KeyScriptError& error) {
-      return refuse(std::string("--keys: ") + error.what());
-    }
-  }
-  for (const std::string& text : shots) {
-    std::string fault;
-    auto shot = parse_shot(text, fault);
-    if (!shot) return refuse(fault);
-    options.shots.push_back(*shot);
-  }
-  if (app.count("--screen")) {
-    std::string fault;
-    options.screen = read_screen_file(screen, fault);
-    if (!options.screen) return refuse("--screen: " + fault);
-  }
-  if (app.count("--record") && is_video_file(record)) {
-    if (!can_write_file(record)) return refuse("--record: cannot write " + record);
-    const auto ffmpeg = find_ffmpeg();
-    if (!ffmpeg) return refuse("--record " + record + ": recording a video needs ffmpeg (Debian package ffmpeg), which is not installed");
-    options.record_video = record;
-    options.ffmpeg = *ffmpeg;
-  } else if (app.count("--record")) {
-    if (!can_write_folder(record)) return refuse("--record: cannot write to " + record);
-    options.record_dir = record;
-  }
-  if (app.count("--timing-log")) {
-    if (!can_write_file(timing_log)) return refuse("--timing-log: cannot write " + timing_log);
-    options.timing_log = timing_log;
-  }
+  if (const Fault fault = check_options(app, text, options)) return refuse(*fault);
   return {std::move(options), 0};
 }
 

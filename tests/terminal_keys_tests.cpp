@@ -124,13 +124,13 @@ TEST(TerminalKeyDecoderTest, ALoneEscapeWaitsForTheGapAndASequenceDoesNot) {
   decoder.feed("[B", 120, actions);
   decoder.expire(200, actions);
   ASSERT_EQ(actions.size(), 1u);
-  EXPECT_EQ(actions[0], (KeyAction{Kind::typed, {0x50, true}, 0}));
+  EXPECT_EQ(actions[0], (KeyAction{Kind::typed, PcKey::down, 0}));
 
   actions.clear();
   decoder.feed("\x1b", 300, actions);
   decoder.expire(300 + TerminalKeyDecoder::kEscapeWait, actions);
   ASSERT_EQ(actions.size(), 1u);
-  EXPECT_EQ(actions[0], (KeyAction{Kind::typed, {0x01, false}, 0}));
+  EXPECT_EQ(actions[0], (KeyAction{Kind::typed, PcKey::escape, 0}));
 }
 
 TEST(TerminalKeyDecoderTest, CtrlCAndCtrlZAreTheHosts) {
@@ -168,7 +168,7 @@ TEST(TerminalKeyDecoderTest, RepliesAreToldApartFromKeys) {
 TEST(ScanCodeFeedTest, ATypedKeyIsReleasedATenthOfASecondLater) {
   ScanCodeFeed feed;
   Bytes out;
-  feed.apply({Kind::typed, {0x39, false}, 0}, kStart, out);
+  feed.apply({Kind::typed, PcKey::space, 0}, kStart, out);
   EXPECT_EQ(out, (Bytes{0x39}));
   feed.release_due(kStart + ScanCodeFeed::kTypedHold - 1, out);
   EXPECT_EQ(out, (Bytes{0x39})) << "not yet";
@@ -182,8 +182,8 @@ TEST(ScanCodeFeedTest, TypingAgainWhileHeldRepeatsTheMakeAndKeepsItDown) {
   ScanCodeFeed feed;
   Bytes out;
   const platform::Tick again = kStart + ScanCodeFeed::kTypedHold / 2;
-  feed.apply({Kind::typed, {0x1E, false}, 0}, kStart, out);
-  feed.apply({Kind::typed, {0x1E, false}, 0}, again, out);
+  feed.apply({Kind::typed, PcKey::a, 0}, kStart, out);
+  feed.apply({Kind::typed, PcKey::a, 0}, again, out);
   feed.release_due(kStart + ScanCodeFeed::kTypedHold, out);
   EXPECT_EQ(out, (Bytes{0x1E, 0x1E})) << "held from the second time on";
   feed.release_due(again + ScanCodeFeed::kTypedHold, out);
@@ -193,9 +193,9 @@ TEST(ScanCodeFeedTest, TypingAgainWhileHeldRepeatsTheMakeAndKeepsItDown) {
 TEST(ScanCodeFeedTest, EveryKeyDownCanBeLetGo) {
   ScanCodeFeed feed;
   Bytes out;
-  feed.apply({Kind::press, {0x1D, false}, 0}, kStart, out);
-  feed.apply({Kind::press, {0x48, true}, kModShift}, kStart, out);
-  feed.apply({Kind::typed, {0x39, false}, 0}, kStart, out);
+  feed.apply({Kind::press, PcKey::left_ctrl, 0}, kStart, out);
+  feed.apply({Kind::press, PcKey::up, kModShift}, kStart, out);
+  feed.apply({Kind::typed, PcKey::space, 0}, kStart, out);
   out.clear();
   feed.release_all(out);
   EXPECT_EQ(out, (Bytes{0xB9, 0xE0, 0xC8, 0xAA, 0x9D}));
@@ -207,8 +207,8 @@ TEST(ScanCodeFeedTest, EveryKeyDownCanBeLetGo) {
 TEST(ScanCodeFeedTest, AnotherKeyReleasesTheOneHeldFirst) {
   ScanCodeFeed feed;
   Bytes out;
-  feed.apply({Kind::typed, {0x11, false}, kModCtrl}, kStart, out);
-  feed.apply({Kind::typed, {0x2D, false}, 0}, kStart + 1, out);
+  feed.apply({Kind::typed, PcKey::w, kModCtrl}, kStart, out);
+  feed.apply({Kind::typed, PcKey::x, 0}, kStart + 1, out);
   EXPECT_EQ(out, (Bytes{0x1D, 0x11, 0x91, 0x9D, 0x2D})) << "the second key without the first's Ctrl";
 }
 

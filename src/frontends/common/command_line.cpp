@@ -101,7 +101,7 @@ CommandLine refuse(const std::string& fault) {
 void add_run_options(CLI::App& app, RunOptions& options, OptionText& text) {
   app.add_flag("--headless", options.headless, "No window: virtual time, as fast as the host can, bit for bit reproducible");
   app.add_option("--keys", text.keys, "Scripted keys: FRAME:+KEY (make) and FRAME:-KEY (break), comma-separated;\n"
-                                      "KEY: esc space enter kp-plus kp-minus lctrl lalt lshift a-z 0-9 or hex 0x4e")
+                                      "KEY: " + key_names_for_help() + "\nor a scan code byte in hex: 0x4e")
       ->type_name("SCRIPT");
   app.add_option("--shot", text.shots, "Write display frame FRAME as a PNG (repeatable)")->type_name("FRAME:FILE.png");
   app.add_option("--record", text.record,

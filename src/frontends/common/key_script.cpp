@@ -1,25 +1,16 @@
 #include "frontends/common/key_script.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
-#include <string>
 #include <utility>
+
+#include "platform/scan_codes.h"
 
 namespace unchained::frontends {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::uint8_t>, 8> kNamedKeys = {{
-    {"esc", 0x01}, {"space", 0x39}, {"enter", 0x1C}, {"kp-plus", 0x4E},
-    {"kp-minus", 0x4A}, {"lctrl", 0x1D}, {"lalt", 0x38}, {"lshift", 0x2A},
-}};
-
-// Set 1 make codes of the letters a..z and the digits 0..9.
-constexpr std::array<std::uint8_t, 26> kLetters = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                                   0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                                   0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-constexpr std::array<std::uint8_t, 10> kDigits = {0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A};
+constexpr std::uint8_t kBreakBit = 0x80;
 
 std::optional<std::uint8_t> hex_code(std::string_view text) {
   if (text.size() < 3 || text.size() > 4 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return {};
@@ -28,6 +19,61 @@ std::optional<std::uint8_t> hex_code(std::string_view text) {
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
   if (error != std::errc{} || end != digits.data() + digits.size()) return {};
   return static_cast<std::uint8_t>(value);
+}
+
+// The bytes one event sends: a named key's make or break, or the byte given.
+std::optional<std::vector<std::uint8_t>> event_bytes(std::string_view key, bool make) {
+  if (const auto pc_key = platform::key_named(key)) {
+    std::vector<std::uint8_t> bytes;
+    if (make) {
+      platform::make_bytes(*pc_key, bytes);
+    } else {
+      platform::break_bytes(*pc_key, bytes);
+    }
+    return bytes;
+  }
+  const auto code = hex_code(key);
+  if (!code) return {};
+  return std::vector<std::uint8_t>{make ? *code : static_cast<std::uint8_t>(*code | kBreakBit)};
+}
+
+// A name's stem and number: "f11" is ("f", 11), "7" ("", 7); a single
+// letter counts as a number of its own.
+struct Numbered {
+  std::string_view stem;
+  int number = -1;  // -1: not numbered
+};
+
+Numbered numbered(std::string_view name) {
+  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return {{}, name[0] - 'a' + 1000};
+  const std::size_t digits = name.find_last_not_of("0123456789") + 1;
+  if (digits == name.size()) return {};
+  int number = 0;
+  std::from_chars(name.data() + digits, name.data() + name.size(), number);
+  return {name.substr(0, digits), number};
+}
+
+bool follows(std::string_view name, std::string_view previous) {
+  const Numbered a = numbered(previous);
+  const Numbered b = numbered(name);
+  return a.number >= 0 && b.number == a.number + 1 && a.stem == b.stem;
+}
+
+// Names in the table's order, runs of three or more as "first..last".
+std::vector<std::string> help_words() {
+  std::vector<std::string> words;
+  const auto& table = platform::kScanCodes;
+  for (std::size_t i = 1; i < table.size();) {
+    std::size_t end = i + 1;
+    while (end < table.size() && follows(table[end].name, table[end - 1].name)) ++end;
+    if (end - i >= 3) {
+      words.push_back(std::string(table[i].name) + ".." + std::string(table[end - 1].name));
+    } else {
+      for (std::size_t k = i; k < end; ++k) words.emplace_back(table[k].name);
+    }
+    i = end;
+  }
+  return words;
 }
 
 }  // namespace
@@ -40,14 +86,6 @@ std::optional<std::uint64_t> parse_frame_number(std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size()) return {};
   return value;
-}
-
-std::optional<std::uint8_t> make_code_of(std::string_view name) {
-  for (const auto& [key, code] : kNamedKeys)
-    if (key == name) return code;
-  if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return kLetters[name[0] - 'a'];
-  if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return kDigits[name[0] - '0'];
-  return hex_code(name);
 }
 
 std::vector<ScriptedKey> parse_key_script(std::string_view script) {
@@ -65,14 +103,28 @@ std::vector<ScriptedKey> parse_key_script(std::string_view script) {
     if (!frame) throw KeyScriptError(quoted + ": the frame is not a number");
     const char direction = event[colon + 1];
     if (direction != '+' && direction != '-') throw KeyScriptError(quoted + ": expected + or - before the key");
-    const auto code = make_code_of(event.substr(colon + 2));
-    if (!code) throw KeyScriptError(quoted + ": unknown key");
-    events.push_back({*frame, direction == '+' ? *code : static_cast<std::uint8_t>(*code | 0x80)});
+    const auto bytes = event_bytes(event.substr(colon + 2), direction == '+');
+    if (!bytes) throw KeyScriptError(quoted + ": unknown key");
+    for (const std::uint8_t byte : *bytes) events.push_back({*frame, byte});
     start = comma + 1;
   }
   std::stable_sort(events.begin(), events.end(),
                    [](const ScriptedKey& a, const ScriptedKey& b) { return a.frame < b.frame; });
   return events;
+}
+
+std::string key_names_for_help(std::size_t width) {
+  std::string text;
+  std::size_t line_start = 0;
+  for (const std::string& word : help_words()) {
+    if (!text.empty()) {
+      const bool fits = text.size() - line_start + 1 + word.size() <= width;
+      text += fits ? ' ' : '\n';
+      if (!fits) line_start = text.size();
+    }
+    text += word;
+  }
+  return text;
 }
 
 }  // namespace unchained::frontends

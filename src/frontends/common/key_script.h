@@ -1,11 +1,14 @@
 #pragma once
 // Scripted key events: "FRAME:+KEY" (make) and "FRAME:-KEY" (break),
-// comma-separated; KEY a name (esc, space, enter, kp-plus, kp-minus, lctrl,
-// lalt, lshift, a-z, 0-9) or a scan code in hex (0x4e).
+// comma-separated; KEY a key's name (esc, space, enter, kp-plus, kp-minus,
+// lctrl, lalt, lshift, a-z, 0-9, and every other key of the PC keyboard)
+// or one scan code byte in hex (0x4e). A named key sends all its bytes,
+// the E0h prefix first where it has one, at the same frame.
 
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +26,9 @@ std::vector<ScriptedKey> parse_key_script(std::string_view script);  // throws K
 // A display frame number: decimal digits only, within 64 bits.
 std::optional<std::uint64_t> parse_frame_number(std::string_view text);
 
-// The make code of a named key, or nothing.
-std::optional<std::uint8_t> make_code_of(std::string_view name);
+// The names a script may give keys, for the command line's help: separated
+// by spaces, a run of letters, digits or numbered keys as its ends
+// ("a..z"), broken into lines of at most `width` characters.
+std::string key_names_for_help(std::size_t width = 72);
 
 }  // namespace unchained::frontends

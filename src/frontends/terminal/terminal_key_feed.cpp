@@ -7,37 +7,29 @@ namespace unchained::frontends {
 
 namespace {
 
-constexpr std::uint8_t kBreakBit = 0x80;
-constexpr std::uint8_t kExtendedPrefix = 0xE0;
-
 // The left-hand modifier keys, in the order they go down.
 struct ModifierKey {
   std::uint8_t bit;
   PcKey key;
 };
 constexpr std::array<ModifierKey, 3> kModifierKeys = {{
-    {kModCtrl, {0x1D, false}},
-    {kModShift, {0x2A, false}},
-    {kModAlt, {0x38, false}},
+    {kModCtrl, PcKey::left_ctrl},
+    {kModShift, PcKey::left_shift},
+    {kModAlt, PcKey::left_alt},
 }};
 
-void make(PcKey key, std::vector<std::uint8_t>& out) {
-  if (key.extended) out.push_back(kExtendedPrefix);
-  out.push_back(key.make);
-}
-
-void brk(PcKey key, std::vector<std::uint8_t>& out) {
-  if (key.extended) out.push_back(kExtendedPrefix);
-  out.push_back(static_cast<std::uint8_t>(key.make | kBreakBit));
-}
+void make(PcKey key, std::vector<std::uint8_t>& out) { platform::make_bytes(key, out); }
+void brk(PcKey key, std::vector<std::uint8_t>& out) { platform::break_bytes(key, out); }
 
 // The modifier a modifier key is, or 0.
 std::uint8_t modifier_bit(PcKey key) {
-  switch (key.make) {
-    case 0x1D: return kModCtrl;
-    case 0x38: return kModAlt;
-    case 0x2A:
-    case 0x36: return key.extended ? 0 : kModShift;
+  switch (key) {
+    case PcKey::left_ctrl:
+    case PcKey::right_ctrl: return kModCtrl;
+    case PcKey::left_alt:
+    case PcKey::right_alt: return kModAlt;
+    case PcKey::left_shift:
+    case PcKey::right_shift: return kModShift;
     default: return 0;
   }
 }
@@ -80,7 +72,7 @@ void ScanCodeFeed::release_all(std::vector<std::uint8_t>& out) {
 
 void ScanCodeFeed::apply(const KeyAction& action, platform::Tick now, std::vector<std::uint8_t>& out) {
   const PcKey key = action.key;
-  if (key.make == 0) return;
+  if (key == PcKey::none) return;
   auto pressed = std::find_if(pressed_.begin(), pressed_.end(), [key](const Held& h) { return h.key == key; });
   const std::uint8_t modifier = modifier_bit(key);
 

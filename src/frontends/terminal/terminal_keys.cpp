@@ -9,34 +9,37 @@ namespace {
 constexpr unsigned char kEsc = 0x1B;
 constexpr std::size_t kLongestSequence = 64;  // past this it is noise, not a key
 
-constexpr PcKey plain(std::uint8_t make) { return {make, false}; }
-constexpr PcKey extended(std::uint8_t make) { return {make, true}; }
+// A key as the US layout places it: the key, and the characters it types
+// without and with shift.
+struct Printable {
+  char plain;
+  char shifted;
+  PcKey key;
+};
 
-constexpr PcKey kEscape = plain(0x01);
-constexpr PcKey kBackspace = plain(0x0E);
-constexpr PcKey kTab = plain(0x0F);
-constexpr PcKey kEnter = plain(0x1C);
-constexpr PcKey kSpaceKey = plain(0x39);
-constexpr PcKey kKeypadMinus = plain(0x4A);
-constexpr PcKey kKeypadPlus = plain(0x4E);
-constexpr PcKey kKeypadBegin = plain(0x4C);
-constexpr PcKey kUp = extended(0x48);
-constexpr PcKey kDown = extended(0x50);
-constexpr PcKey kRight = extended(0x4D);
-constexpr PcKey kLeft = extended(0x4B);
-constexpr PcKey kHome = extended(0x47);
-constexpr PcKey kEnd = extended(0x4F);
-constexpr PcKey kInsert = extended(0x52);
-constexpr PcKey kDelete = extended(0x53);
-constexpr PcKey kPageUp = extended(0x49);
-constexpr PcKey kPageDown = extended(0x51);
-constexpr PcKey kKeypadDivide = extended(0x35);
-constexpr PcKey kKeypadEnter = extended(0x1C);
+constexpr Printable kUsPrintables[] = {
+    {'`', '~', PcKey::grave}, {'1', '!', PcKey::digit_1}, {'2', '@', PcKey::digit_2},
+    {'3', '#', PcKey::digit_3}, {'4', '$', PcKey::digit_4}, {'5', '%', PcKey::digit_5},
+    {'6', '^', PcKey::digit_6}, {'7', '&', PcKey::digit_7}, {'8', '*', PcKey::digit_8},
+    {'9', '(', PcKey::digit_9}, {'0', ')', PcKey::digit_0}, {'-', '_', PcKey::minus},
+    {'=', '+', PcKey::equals},
+    {'q', 'Q', PcKey::q}, {'w', 'W', PcKey::w}, {'e', 'E', PcKey::e}, {'r', 'R', PcKey::r},
+    {'t', 'T', PcKey::t}, {'y', 'Y', PcKey::y}, {'u', 'U', PcKey::u}, {'i', 'I', PcKey::i},
+    {'o', 'O', PcKey::o}, {'p', 'P', PcKey::p}, {'[', '{', PcKey::left_bracket},
+    {']', '}', PcKey::right_bracket},
+    {'a', 'A', PcKey::a}, {'s', 'S', PcKey::s}, {'d', 'D', PcKey::d}, {'f', 'F', PcKey::f},
+    {'g', 'G', PcKey::g}, {'h', 'H', PcKey::h}, {'j', 'J', PcKey::j}, {'k', 'K', PcKey::k},
+    {'l', 'L', PcKey::l}, {';', ':', PcKey::semicolon}, {'\'', '"', PcKey::apostrophe},
+    {'\\', '|', PcKey::backslash},
+    {'z', 'Z', PcKey::z}, {'x', 'X', PcKey::x}, {'c', 'C', PcKey::c}, {'v', 'V', PcKey::v},
+    {'b', 'B', PcKey::b}, {'n', 'N', PcKey::n}, {'m', 'M', PcKey::m}, {',', '<', PcKey::comma},
+    {'.', '>', PcKey::period}, {'/', '?', PcKey::slash},
+};
 
 // A key as the US layout places it: the key, and whether shift makes the
 // character.
 struct Placed {
-  PcKey key;
+  PcKey key = PcKey::none;
   bool shifted = false;
 };
 
@@ -45,18 +48,12 @@ struct Placed {
 // unshifted character of the key.
 constexpr std::array<Placed, 95> make_us_layout() {
   std::array<Placed, 95> t{};
-  auto put = [&t](char c, std::uint8_t make, bool shifted) { t[static_cast<unsigned char>(c) - 0x20] = {plain(make), shifted}; };
-  const char* const rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-  const char* const shifted_rows[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
-  const std::uint8_t first_make[] = {0x02, 0x10, 0x1E, 0x2B};
-  for (int r = 0; r < 4; ++r) {
-    for (int i = 0; rows[r][i] != '\0'; ++i) {
-      const auto make = static_cast<std::uint8_t>(first_make[r] + i);
-      put(rows[r][i], make, false);
-      put(shifted_rows[r][i], make, true);
-    }
+  auto put = [&t](char c, PcKey key, bool shifted) { t[static_cast<unsigned char>(c) - 0x20] = {key, shifted}; };
+  for (const Printable& p : kUsPrintables) {
+    put(p.plain, p.key, false);
+    put(p.shifted, p.key, true);
   }
-  put(' ', 0x39, false);
+  put(' ', PcKey::space, false);
   return t;
 }
 constexpr std::array<Placed, 95> kUsLayout = make_us_layout();
@@ -70,23 +67,23 @@ Placed us_key(char32_t c) {
 // held for it. Plus and minus go to the keypad, where the show reads them:
 // such a terminal does not tell the keypad's apart from the main row's.
 struct Typed {
-  PcKey key;
+  PcKey key = PcKey::none;
   std::uint8_t modifiers = 0;
 };
 
 Typed legacy_byte(unsigned char b) {
   switch (b) {
     case 0x08:
-    case 0x7F: return {kBackspace};
-    case 0x09: return {kTab};
-    case 0x0D: return {kEnter};
-    case 0x00: return {kSpaceKey, kModCtrl};
-    case 0x1C: return {plain(0x2B), kModCtrl};  // Ctrl+backslash
-    case 0x1D: return {plain(0x1B), kModCtrl};  // Ctrl+]
-    case 0x1E: return {plain(0x07), kModCtrl};  // Ctrl+^ (the 6 key)
-    case 0x1F: return {plain(0x0C), kModCtrl};  // Ctrl+_ (the minus key)
-    case '+': return {kKeypadPlus};
-    case '-': return {kKeypadMinus};
+    case 0x7F: return {PcKey::backspace};
+    case 0x09: return {PcKey::tab};
+    case 0x0D: return {PcKey::enter};
+    case 0x00: return {PcKey::space, kModCtrl};
+    case 0x1C: return {PcKey::backslash, kModCtrl};
+    case 0x1D: return {PcKey::right_bracket, kModCtrl};
+    case 0x1E: return {PcKey::digit_6, kModCtrl};  // Ctrl+^
+    case 0x1F: return {PcKey::minus, kModCtrl};    // Ctrl+_
+    case '+': return {PcKey::kp_plus};
+    case '-': return {PcKey::kp_minus};
     default: break;
   }
   if (b >= 0x01 && b <= 0x1A) return {us_key(static_cast<char32_t>('a' + b - 1)).key, kModCtrl};
@@ -98,67 +95,70 @@ Typed legacy_byte(unsigned char b) {
 // Area for the rest.
 PcKey protocol_key(unsigned code) {
   switch (code) {
-    case 27: return kEscape;
-    case 13: return kEnter;
-    case 9: return kTab;
+    case 27: return PcKey::escape;
+    case 13: return PcKey::enter;
+    case 9: return PcKey::tab;
     case 8:
-    case 127: return kBackspace;
-    case '+': return kKeypadPlus;  // a layout with its own plus key
-    case 57358: return plain(0x3A);      // caps lock
-    case 57359: return plain(0x46);      // scroll lock
-    case 57360: return plain(0x45);      // num lock
-    case 57361: return extended(0x37);   // print screen
-    case 57363: return extended(0x5D);   // menu
-    case 57399: return plain(0x52);      // keypad 0-9
-    case 57400: return plain(0x4F);
-    case 57401: return plain(0x50);
-    case 57402: return plain(0x51);
-    case 57403: return plain(0x4B);
-    case 57404: return plain(0x4C);
-    case 57405: return plain(0x4D);
-    case 57406: return plain(0x47);
-    case 57407: return plain(0x48);
-    case 57408: return plain(0x49);
-    case 57409: return plain(0x53);      // keypad decimal
-    case 57410: return kKeypadDivide;
-    case 57411: return plain(0x37);      // keypad multiply
-    case 57412: return kKeypadMinus;
-    case 57413: return kKeypadPlus;
-    case 57414: return kKeypadEnter;
-    case 57415: return plain(0x0D);      // keypad equals
-    case 57416: return plain(0x53);      // keypad separator
-    case 57417: return plain(0x4B);      // keypad arrows and the rest, as with num lock off
-    case 57418: return plain(0x4D);
-    case 57419: return plain(0x48);
-    case 57420: return plain(0x50);
-    case 57421: return plain(0x49);
-    case 57422: return plain(0x51);
-    case 57423: return plain(0x47);
-    case 57424: return plain(0x4F);
-    case 57425: return plain(0x52);
-    case 57426: return plain(0x53);
-    case 57427: return kKeypadBegin;
-    case 57441: return plain(0x2A);      // left shift
-    case 57442: return plain(0x1D);      // left control
-    case 57443: return plain(0x38);      // left alt
-    case 57444: return extended(0x5B);   // left super
-    case 57447: return plain(0x36);      // right shift
-    case 57448: return extended(0x1D);   // right control
-    case 57449: return extended(0x38);   // right alt
-    case 57450: return extended(0x5C);   // right super
+    case 127: return PcKey::backspace;
+    case '+': return PcKey::kp_plus;  // a layout with its own plus key
+    case 57358: return PcKey::caps_lock;
+    case 57359: return PcKey::scroll_lock;
+    case 57360: return PcKey::num_lock;
+    case 57361: return PcKey::print_screen;
+    case 57363: return PcKey::menu;
+    case 57399: return PcKey::kp_0;
+    case 57400: return PcKey::kp_1;
+    case 57401: return PcKey::kp_2;
+    case 57402: return PcKey::kp_3;
+    case 57403: return PcKey::kp_4;
+    case 57404: return PcKey::kp_5;
+    case 57405: return PcKey::kp_6;
+    case 57406: return PcKey::kp_7;
+    case 57407: return PcKey::kp_8;
+    case 57408: return PcKey::kp_9;
+    case 57409: return PcKey::kp_period;  // keypad decimal
+    case 57410: return PcKey::kp_divide;
+    case 57411: return PcKey::kp_multiply;
+    case 57412: return PcKey::kp_minus;
+    case 57413: return PcKey::kp_plus;
+    case 57414: return PcKey::kp_enter;
+    case 57415: return PcKey::equals;     // keypad equals
+    case 57416: return PcKey::kp_period;  // keypad separator
+    // The keypad's arrows and the rest, as with Num Lock off.
+    case 57417: return PcKey::kp_4;
+    case 57418: return PcKey::kp_6;
+    case 57419: return PcKey::kp_8;
+    case 57420: return PcKey::kp_2;
+    case 57421: return PcKey::kp_9;
+    case 57422: return PcKey::kp_3;
+    case 57423: return PcKey::kp_7;
+    case 57424: return PcKey::kp_1;
+    case 57425: return PcKey::kp_0;
+    case 57426: return PcKey::kp_period;
+    case 57427: return PcKey::kp_5;  // keypad begin
+    case 57441: return PcKey::left_shift;
+    case 57442: return PcKey::left_ctrl;
+    case 57443: return PcKey::left_alt;
+    case 57444: return PcKey::left_gui;
+    case 57447: return PcKey::right_shift;
+    case 57448: return PcKey::right_ctrl;
+    case 57449: return PcKey::right_alt;
+    case 57450: return PcKey::right_gui;
     default: break;
   }
   return us_key(code).key;
 }
 
 bool is_modifier_key(PcKey key) {
-  switch (key.make) {
-    case 0x1D:
-    case 0x38: return true;                   // control and alt, left or right
-    case 0x2A:
-    case 0x36: return !key.extended;          // the shifts
-    case 0x5B:
-    case 0x5C: return key.extended;           // super
+  switch (key) {
+    case PcKey::left_ctrl:
+    case PcKey::right_ctrl:
+    case PcKey::left_alt:
+    case PcKey::right_alt:
+    case PcKey::left_shift:
+    case PcKey::right_shift:
+    case PcKey::left_gui:
+    case PcKey::right_gui: return true;
     default: return false;
   }
 }
@@ -166,43 +166,43 @@ bool is_modifier_key(PcKey key) {
 // Keys named by a sequence's final byte: CSI 1;mods X and SS3 X.
 PcKey final_byte_key(unsigned char final) {
   switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'E': return kKeypadBegin;
-    case 'F': return kEnd;
-    case 'H': return kHome;
-    case 'P': return plain(0x3B);  // F1-F4
-    case 'Q': return plain(0x3C);
-    case 'R': return plain(0x3D);
-    case 'S': return plain(0x3E);
-    case 'Z': return kTab;         // with shift: back tab
-    default: return {};
+    case 'A': return PcKey::up;
+    case 'B': return PcKey::down;
+    case 'C': return PcKey::right;
+    case 'D': return PcKey::left;
+    case 'E': return PcKey::kp_5;  // keypad begin
+    case 'F': return PcKey::end;
+    case 'H': return PcKey::home;
+    case 'P': return PcKey::f1;
+    case 'Q': return PcKey::f2;
+    case 'R': return PcKey::f3;
+    case 'S': return PcKey::f4;
+    case 'Z': return PcKey::tab;  // with shift: back tab
+    default: return PcKey::none;
   }
 }
 
 // The keypad in application mode: SS3 and a letter.
 PcKey keypad_application_key(unsigned char final) {
   switch (final) {
-    case 'j': return plain(0x37);
-    case 'k': return kKeypadPlus;
-    case 'l': return plain(0x53);
-    case 'm': return kKeypadMinus;
-    case 'n': return plain(0x53);
-    case 'o': return kKeypadDivide;
-    case 'p': return plain(0x52);
-    case 'q': return plain(0x4F);
-    case 'r': return plain(0x50);
-    case 's': return plain(0x51);
-    case 't': return plain(0x4B);
-    case 'u': return plain(0x4C);
-    case 'v': return plain(0x4D);
-    case 'w': return plain(0x47);
-    case 'x': return plain(0x48);
-    case 'y': return plain(0x49);
-    case 'M': return kKeypadEnter;
-    case 'X': return plain(0x0D);
+    case 'j': return PcKey::kp_multiply;
+    case 'k': return PcKey::kp_plus;
+    case 'l': return PcKey::kp_period;
+    case 'm': return PcKey::kp_minus;
+    case 'n': return PcKey::kp_period;
+    case 'o': return PcKey::kp_divide;
+    case 'p': return PcKey::kp_0;
+    case 'q': return PcKey::kp_1;
+    case 'r': return PcKey::kp_2;
+    case 's': return PcKey::kp_3;
+    case 't': return PcKey::kp_4;
+    case 'u': return PcKey::kp_5;
+    case 'v': return PcKey::kp_6;
+    case 'w': return PcKey::kp_7;
+    case 'x': return PcKey::kp_8;
+    case 'y': return PcKey::kp_9;
+    case 'M': return PcKey::kp_enter;
+    case 'X': return PcKey::equals;  // keypad equals
     default: return final_byte_key(final);
   }
 }
@@ -211,27 +211,27 @@ PcKey keypad_application_key(unsigned char final) {
 PcKey tilde_key(unsigned number) {
   switch (number) {
     case 1:
-    case 7: return kHome;
-    case 2: return kInsert;
-    case 3: return kDelete;
+    case 7: return PcKey::home;
+    case 2: return PcKey::insert;
+    case 3: return PcKey::delete_key;
     case 4:
-    case 8: return kEnd;
-    case 5: return kPageUp;
-    case 6: return kPageDown;
-    case 11: return plain(0x3B);
-    case 12: return plain(0x3C);
-    case 13: return plain(0x3D);
-    case 14: return plain(0x3E);
-    case 15: return plain(0x3F);
-    case 17: return plain(0x40);
-    case 18: return plain(0x41);
-    case 19: return plain(0x42);
-    case 20: return plain(0x43);
-    case 21: return plain(0x44);
-    case 23: return plain(0x57);
-    case 24: return plain(0x58);
-    case 57427: return kKeypadBegin;
-    default: return {};
+    case 8: return PcKey::end;
+    case 5: return PcKey::page_up;
+    case 6: return PcKey::page_down;
+    case 11: return PcKey::f1;
+    case 12: return PcKey::f2;
+    case 13: return PcKey::f3;
+    case 14: return PcKey::f4;
+    case 15: return PcKey::f5;
+    case 17: return PcKey::f6;
+    case 18: return PcKey::f7;
+    case 19: return PcKey::f8;
+    case 20: return PcKey::f9;
+    case 21: return PcKey::f10;
+    case 23: return PcKey::f11;
+    case 24: return PcKey::f12;
+    case 57427: return PcKey::kp_5;  // keypad begin
+    default: return PcKey::none;
   }
 }
 
@@ -277,7 +277,7 @@ void TerminalKeyDecoder::expire(Millis now, std::vector<KeyAction>& out) {
   if (sequence_.empty() || now - sequence_since_ < kEscapeWait) return;
   // A sequence cut short is Alt with the key that began it, or noise.
   if (sequence_.size() == 1) {
-    out.push_back({KeyAction::Kind::typed, kEscape});
+    out.push_back({KeyAction::Kind::typed, PcKey::escape});
   } else if (sequence_.size() == 2) {
     const Typed t = legacy_byte(static_cast<unsigned char>(sequence_[1]));
     out.push_back({KeyAction::Kind::typed, t.key, static_cast<std::uint8_t>(t.modifiers | kModAlt)});
@@ -307,7 +307,7 @@ void TerminalKeyDecoder::byte(unsigned char b, Millis now, std::vector<KeyAction
       return;
     }
     const Typed t = legacy_byte(b);
-    if (t.key.make != 0) out.push_back({KeyAction::Kind::typed, t.key, t.modifiers});
+    if (t.key != PcKey::none) out.push_back({KeyAction::Kind::typed, t.key, t.modifiers});
     return;
   }
 
@@ -316,7 +316,7 @@ void TerminalKeyDecoder::byte(unsigned char b, Millis now, std::vector<KeyAction
       sequence_.push_back(static_cast<char>(b));
     } else if (b == kEsc) {
       // Escape twice: the first stood alone.
-      out.push_back({KeyAction::Kind::typed, kEscape});
+      out.push_back({KeyAction::Kind::typed, PcKey::escape});
       sequence_since_ = now;
     } else {
       sequence_.clear();
@@ -325,7 +325,7 @@ void TerminalKeyDecoder::byte(unsigned char b, Millis now, std::vector<KeyAction
         return;
       }
       const Typed t = legacy_byte(b);
-      if (t.key.make != 0) out.push_back({KeyAction::Kind::typed, t.key, static_cast<std::uint8_t>(t.modifiers | kModAlt)});
+      if (t.key != PcKey::none) out.push_back({KeyAction::Kind::typed, t.key, static_cast<std::uint8_t>(t.modifiers | kModAlt)});
     }
     return;
   }
@@ -402,7 +402,7 @@ void TerminalKeyDecoder::key_event(PcKey key, std::uint8_t modifiers, unsigned e
     if (event == 1) out.push_back({code == 'c' ? KeyAction::Kind::interrupt : KeyAction::Kind::suspend});
     return;
   }
-  if (key.make == 0) return;
+  if (key == PcKey::none) return;
   // A modifier key's own event carries its own bit; the key says it all.
   if (is_modifier_key(key)) modifiers = 0;
   if (!reports_releases_) {

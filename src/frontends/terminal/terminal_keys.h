@@ -10,15 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scan_codes.h"
+
 namespace unchained::frontends {
 
-// A key of the PC keyboard by its scan code set 1 make code; the keys the
-// enhanced keyboard added announce themselves with E0h.
-struct PcKey {
-  std::uint8_t make = 0;  // 0: the PC keyboard has no such key
-  bool extended = false;
-  friend bool operator==(PcKey, PcKey) = default;
-};
+using platform::PcKey;
 
 // Modifier keys held around a key, one bit each (the protocol's own bits).
 inline constexpr std::uint8_t kModShift = 0x01;
@@ -37,7 +33,7 @@ struct KeyAction {
     status_reply, // the terminal answered a status request: all written before it is shown
   };
   Kind kind = Kind::typed;
-  PcKey key{};
+  PcKey key = PcKey::none;
   std::uint8_t modifiers = 0;
   friend bool operator==(const KeyAction&, const KeyAction&) = default;
 };

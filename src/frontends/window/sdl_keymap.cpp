@@ -1,172 +1,110 @@
 #include "frontends/window/sdl_keymap.h"
 
+#include <array>
+#include <utility>
+
 namespace unchained::frontends {
 
 namespace {
 
-constexpr std::uint8_t kBreakBit = 0x80;
-constexpr std::uint8_t kExtendedPrefix = 0xE0;
+using platform::PcKey;
 
-// A key's place in set 1: its make code, and whether it is one of the keys
-// the enhanced keyboard added (those announce themselves with E0h).
-struct KeyCode {
-  std::uint8_t make = 0;
-  bool extended = false;
+constexpr std::pair<SDL_Scancode, PcKey> kSdlKeys[] = {
+    {SDL_SCANCODE_A, PcKey::a}, {SDL_SCANCODE_B, PcKey::b}, {SDL_SCANCODE_C, PcKey::c},
+    {SDL_SCANCODE_D, PcKey::d}, {SDL_SCANCODE_E, PcKey::e}, {SDL_SCANCODE_F, PcKey::f},
+    {SDL_SCANCODE_G, PcKey::g}, {SDL_SCANCODE_H, PcKey::h}, {SDL_SCANCODE_I, PcKey::i},
+    {SDL_SCANCODE_J, PcKey::j}, {SDL_SCANCODE_K, PcKey::k}, {SDL_SCANCODE_L, PcKey::l},
+    {SDL_SCANCODE_M, PcKey::m}, {SDL_SCANCODE_N, PcKey::n}, {SDL_SCANCODE_O, PcKey::o},
+    {SDL_SCANCODE_P, PcKey::p}, {SDL_SCANCODE_Q, PcKey::q}, {SDL_SCANCODE_R, PcKey::r},
+    {SDL_SCANCODE_S, PcKey::s}, {SDL_SCANCODE_T, PcKey::t}, {SDL_SCANCODE_U, PcKey::u},
+    {SDL_SCANCODE_V, PcKey::v}, {SDL_SCANCODE_W, PcKey::w}, {SDL_SCANCODE_X, PcKey::x},
+    {SDL_SCANCODE_Y, PcKey::y}, {SDL_SCANCODE_Z, PcKey::z},
+    {SDL_SCANCODE_0, PcKey::digit_0}, {SDL_SCANCODE_1, PcKey::digit_1}, {SDL_SCANCODE_2, PcKey::digit_2},
+    {SDL_SCANCODE_3, PcKey::digit_3}, {SDL_SCANCODE_4, PcKey::digit_4}, {SDL_SCANCODE_5, PcKey::digit_5},
+    {SDL_SCANCODE_6, PcKey::digit_6}, {SDL_SCANCODE_7, PcKey::digit_7}, {SDL_SCANCODE_8, PcKey::digit_8},
+    {SDL_SCANCODE_9, PcKey::digit_9},
+    {SDL_SCANCODE_F1, PcKey::f1}, {SDL_SCANCODE_F2, PcKey::f2}, {SDL_SCANCODE_F3, PcKey::f3},
+    {SDL_SCANCODE_F4, PcKey::f4}, {SDL_SCANCODE_F5, PcKey::f5}, {SDL_SCANCODE_F6, PcKey::f6},
+    {SDL_SCANCODE_F7, PcKey::f7}, {SDL_SCANCODE_F8, PcKey::f8}, {SDL_SCANCODE_F9, PcKey::f9},
+    {SDL_SCANCODE_F10, PcKey::f10}, {SDL_SCANCODE_F11, PcKey::f11}, {SDL_SCANCODE_F12, PcKey::f12},
+    {SDL_SCANCODE_ESCAPE, PcKey::escape},
+    {SDL_SCANCODE_MINUS, PcKey::minus},
+    {SDL_SCANCODE_EQUALS, PcKey::equals},
+    {SDL_SCANCODE_BACKSPACE, PcKey::backspace},
+    {SDL_SCANCODE_TAB, PcKey::tab},
+    {SDL_SCANCODE_LEFTBRACKET, PcKey::left_bracket},
+    {SDL_SCANCODE_RIGHTBRACKET, PcKey::right_bracket},
+    {SDL_SCANCODE_RETURN, PcKey::enter},
+    {SDL_SCANCODE_LCTRL, PcKey::left_ctrl},
+    {SDL_SCANCODE_SEMICOLON, PcKey::semicolon},
+    {SDL_SCANCODE_APOSTROPHE, PcKey::apostrophe},
+    {SDL_SCANCODE_GRAVE, PcKey::grave},
+    {SDL_SCANCODE_LSHIFT, PcKey::left_shift},
+    // SDL reports the ISO keyboard's '#' key either as backslash or as
+    // this; both are the same key position.
+    {SDL_SCANCODE_BACKSLASH, PcKey::backslash},
+    {SDL_SCANCODE_NONUSHASH, PcKey::backslash},
+    {SDL_SCANCODE_COMMA, PcKey::comma},
+    {SDL_SCANCODE_PERIOD, PcKey::period},
+    {SDL_SCANCODE_SLASH, PcKey::slash},
+    {SDL_SCANCODE_RSHIFT, PcKey::right_shift},
+    {SDL_SCANCODE_NONUSBACKSLASH, PcKey::intl_backslash},
+    {SDL_SCANCODE_LALT, PcKey::left_alt},
+    {SDL_SCANCODE_SPACE, PcKey::space},
+    {SDL_SCANCODE_CAPSLOCK, PcKey::caps_lock},
+    {SDL_SCANCODE_RALT, PcKey::right_alt},
+    {SDL_SCANCODE_RCTRL, PcKey::right_ctrl},
+    {SDL_SCANCODE_LGUI, PcKey::left_gui},
+    {SDL_SCANCODE_RGUI, PcKey::right_gui},
+    {SDL_SCANCODE_APPLICATION, PcKey::menu},
+    {SDL_SCANCODE_PRINTSCREEN, PcKey::print_screen},
+    {SDL_SCANCODE_SCROLLLOCK, PcKey::scroll_lock},
+    {SDL_SCANCODE_PAUSE, PcKey::pause},
+    {SDL_SCANCODE_INSERT, PcKey::insert},
+    {SDL_SCANCODE_HOME, PcKey::home},
+    {SDL_SCANCODE_PAGEUP, PcKey::page_up},
+    {SDL_SCANCODE_DELETE, PcKey::delete_key},
+    {SDL_SCANCODE_END, PcKey::end},
+    {SDL_SCANCODE_PAGEDOWN, PcKey::page_down},
+    {SDL_SCANCODE_UP, PcKey::up},
+    {SDL_SCANCODE_LEFT, PcKey::left},
+    {SDL_SCANCODE_DOWN, PcKey::down},
+    {SDL_SCANCODE_RIGHT, PcKey::right},
+    {SDL_SCANCODE_NUMLOCKCLEAR, PcKey::num_lock},
+    {SDL_SCANCODE_KP_DIVIDE, PcKey::kp_divide},
+    {SDL_SCANCODE_KP_MULTIPLY, PcKey::kp_multiply},
+    {SDL_SCANCODE_KP_MINUS, PcKey::kp_minus},
+    {SDL_SCANCODE_KP_PLUS, PcKey::kp_plus},
+    {SDL_SCANCODE_KP_ENTER, PcKey::kp_enter},
+    {SDL_SCANCODE_KP_PERIOD, PcKey::kp_period},
+    {SDL_SCANCODE_KP_0, PcKey::kp_0}, {SDL_SCANCODE_KP_1, PcKey::kp_1}, {SDL_SCANCODE_KP_2, PcKey::kp_2},
+    {SDL_SCANCODE_KP_3, PcKey::kp_3}, {SDL_SCANCODE_KP_4, PcKey::kp_4}, {SDL_SCANCODE_KP_5, PcKey::kp_5},
+    {SDL_SCANCODE_KP_6, PcKey::kp_6}, {SDL_SCANCODE_KP_7, PcKey::kp_7}, {SDL_SCANCODE_KP_8, PcKey::kp_8},
+    {SDL_SCANCODE_KP_9, PcKey::kp_9},
 };
 
-constexpr KeyCode plain(std::uint8_t make) { return {make, false}; }
-constexpr KeyCode extended(std::uint8_t make) { return {make, true}; }
-
-// Zero make code: the PC keyboard has no such key.
-constexpr KeyCode key_code(SDL_Scancode key) {
-  switch (key) {
-    // Top row.
-    case SDL_SCANCODE_ESCAPE: return plain(0x01);
-    case SDL_SCANCODE_1: return plain(0x02);
-    case SDL_SCANCODE_2: return plain(0x03);
-    case SDL_SCANCODE_3: return plain(0x04);
-    case SDL_SCANCODE_4: return plain(0x05);
-    case SDL_SCANCODE_5: return plain(0x06);
-    case SDL_SCANCODE_6: return plain(0x07);
-    case SDL_SCANCODE_7: return plain(0x08);
-    case SDL_SCANCODE_8: return plain(0x09);
-    case SDL_SCANCODE_9: return plain(0x0A);
-    case SDL_SCANCODE_0: return plain(0x0B);
-    case SDL_SCANCODE_MINUS: return plain(0x0C);
-    case SDL_SCANCODE_EQUALS: return plain(0x0D);
-    case SDL_SCANCODE_BACKSPACE: return plain(0x0E);
-
-    // Q row.
-    case SDL_SCANCODE_TAB: return plain(0x0F);
-    case SDL_SCANCODE_Q: return plain(0x10);
-    case SDL_SCANCODE_W: return plain(0x11);
-    case SDL_SCANCODE_E: return plain(0x12);
-    case SDL_SCANCODE_R: return plain(0x13);
-    case SDL_SCANCODE_T: return plain(0x14);
-    case SDL_SCANCODE_Y: return plain(0x15);
-    case SDL_SCANCODE_U: return plain(0x16);
-    case SDL_SCANCODE_I: return plain(0x17);
-    case SDL_SCANCODE_O: return plain(0x18);
-    case SDL_SCANCODE_P: return plain(0x19);
-    case SDL_SCANCODE_LEFTBRACKET: return plain(0x1A);
-    case SDL_SCANCODE_RIGHTBRACKET: return plain(0x1B);
-    case SDL_SCANCODE_RETURN: return plain(0x1C);
-
-    // A row.
-    case SDL_SCANCODE_LCTRL: return plain(0x1D);
-    case SDL_SCANCODE_A: return plain(0x1E);
-    case SDL_SCANCODE_S: return plain(0x1F);
-    case SDL_SCANCODE_D: return plain(0x20);
-    case SDL_SCANCODE_F: return plain(0x21);
-    case SDL_SCANCODE_G: return plain(0x22);
-    case SDL_SCANCODE_H: return plain(0x23);
-    case SDL_SCANCODE_J: return plain(0x24);
-    case SDL_SCANCODE_K: return plain(0x25);
-    case SDL_SCANCODE_L: return plain(0x26);
-    case SDL_SCANCODE_SEMICOLON: return plain(0x27);
-    case SDL_SCANCODE_APOSTROPHE: return plain(0x28);
-    case SDL_SCANCODE_GRAVE: return plain(0x29);
-
-    // Z row. SDL reports the ISO keyboard's '#' key either as backslash or
-    // as this; both are the same key position, 2Bh.
-    case SDL_SCANCODE_LSHIFT: return plain(0x2A);
-    case SDL_SCANCODE_BACKSLASH: return plain(0x2B);
-    case SDL_SCANCODE_NONUSHASH: return plain(0x2B);
-    case SDL_SCANCODE_Z: return plain(0x2C);
-    case SDL_SCANCODE_X: return plain(0x2D);
-    case SDL_SCANCODE_C: return plain(0x2E);
-    case SDL_SCANCODE_V: return plain(0x2F);
-    case SDL_SCANCODE_B: return plain(0x30);
-    case SDL_SCANCODE_N: return plain(0x31);
-    case SDL_SCANCODE_M: return plain(0x32);
-    case SDL_SCANCODE_COMMA: return plain(0x33);
-    case SDL_SCANCODE_PERIOD: return plain(0x34);
-    case SDL_SCANCODE_SLASH: return plain(0x35);
-    case SDL_SCANCODE_RSHIFT: return plain(0x36);
-    case SDL_SCANCODE_NONUSBACKSLASH: return plain(0x56);
-
-    // Bottom row.
-    case SDL_SCANCODE_LALT: return plain(0x38);
-    case SDL_SCANCODE_SPACE: return plain(0x39);
-    case SDL_SCANCODE_CAPSLOCK: return plain(0x3A);
-    case SDL_SCANCODE_RALT: return extended(0x38);
-    case SDL_SCANCODE_RCTRL: return extended(0x1D);
-    case SDL_SCANCODE_LGUI: return extended(0x5B);
-    case SDL_SCANCODE_RGUI: return extended(0x5C);
-    case SDL_SCANCODE_APPLICATION: return extended(0x5D);
-
-    // Function keys: F1-F10 run on from Caps Lock; F11 and F12 came later.
-    case SDL_SCANCODE_F1: return plain(0x3B);
-    case SDL_SCANCODE_F2: return plain(0x3C);
-    case SDL_SCANCODE_F3: return plain(0x3D);
-    case SDL_SCANCODE_F4: return plain(0x3E);
-    case SDL_SCANCODE_F5: return plain(0x3F);
-    case SDL_SCANCODE_F6: return plain(0x40);
-    case SDL_SCANCODE_F7: return plain(0x41);
-    case SDL_SCANCODE_F8: return plain(0x42);
-    case SDL_SCANCODE_F9: return plain(0x43);
-    case SDL_SCANCODE_F10: return plain(0x44);
-    case SDL_SCANCODE_F11: return plain(0x57);
-    case SDL_SCANCODE_F12: return plain(0x58);
-    case SDL_SCANCODE_SCROLLLOCK: return plain(0x46);
-
-    // Keypad.
-    case SDL_SCANCODE_NUMLOCKCLEAR: return plain(0x45);
-    case SDL_SCANCODE_KP_DIVIDE: return extended(0x35);
-    case SDL_SCANCODE_KP_MULTIPLY: return plain(0x37);
-    case SDL_SCANCODE_KP_MINUS: return plain(0x4A);
-    case SDL_SCANCODE_KP_7: return plain(0x47);
-    case SDL_SCANCODE_KP_8: return plain(0x48);
-    case SDL_SCANCODE_KP_9: return plain(0x49);
-    case SDL_SCANCODE_KP_PLUS: return plain(0x4E);
-    case SDL_SCANCODE_KP_4: return plain(0x4B);
-    case SDL_SCANCODE_KP_5: return plain(0x4C);
-    case SDL_SCANCODE_KP_6: return plain(0x4D);
-    case SDL_SCANCODE_KP_1: return plain(0x4F);
-    case SDL_SCANCODE_KP_2: return plain(0x50);
-    case SDL_SCANCODE_KP_3: return plain(0x51);
-    case SDL_SCANCODE_KP_ENTER: return extended(0x1C);
-    case SDL_SCANCODE_KP_0: return plain(0x52);
-    case SDL_SCANCODE_KP_PERIOD: return plain(0x53);
-
-    // The separate editing and cursor keys share the keypad's codes and
-    // are told apart only by the prefix.
-    case SDL_SCANCODE_INSERT: return extended(0x52);
-    case SDL_SCANCODE_DELETE: return extended(0x53);
-    case SDL_SCANCODE_HOME: return extended(0x47);
-    case SDL_SCANCODE_END: return extended(0x4F);
-    case SDL_SCANCODE_PAGEUP: return extended(0x49);
-    case SDL_SCANCODE_PAGEDOWN: return extended(0x51);
-    case SDL_SCANCODE_UP: return extended(0x48);
-    case SDL_SCANCODE_LEFT: return extended(0x4B);
-    case SDL_SCANCODE_RIGHT: return extended(0x4D);
-    case SDL_SCANCODE_DOWN: return extended(0x50);
-
-    default: return {};
-  }
+constexpr std::array<PcKey, SDL_NUM_SCANCODES> make_lookup() {
+  std::array<PcKey, SDL_NUM_SCANCODES> lookup{};
+  for (const auto& [sdl, pc] : kSdlKeys) lookup[static_cast<std::size_t>(sdl)] = pc;
+  return lookup;
 }
+constexpr std::array<PcKey, SDL_NUM_SCANCODES> kLookup = make_lookup();
 
 }  // namespace
 
-std::vector<std::uint8_t> scan_codes_for(SDL_Scancode key, bool pressed) {
-  // Print Screen poses as a fake Left Shift plus keypad '*', so that old
-  // software reading plain codes sees something harmless.
-  if (key == SDL_SCANCODE_PRINTSCREEN) {
-    if (pressed) return {0xE0, 0x2A, 0xE0, 0x37};
-    return {0xE0, 0xB7, 0xE0, 0xAA};
-  }
-  // Pause sends its make and break together on the press, and nothing when
-  // it is let go: it has no typematic action and no release of its own.
-  if (key == SDL_SCANCODE_PAUSE) {
-    if (pressed) return {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5};
-    return {};
-  }
+platform::PcKey pc_key_of(SDL_Scancode key) {
+  if (key < 0 || key >= SDL_NUM_SCANCODES) return PcKey::none;
+  return kLookup[static_cast<std::size_t>(key)];
+}
 
-  const KeyCode code = key_code(key);
-  if (code.make == 0) return {};
-  const std::uint8_t byte = pressed ? code.make : static_cast<std::uint8_t>(code.make | kBreakBit);
-  if (code.extended) return {kExtendedPrefix, byte};
-  return {byte};
+std::vector<std::uint8_t> scan_codes_for(SDL_Scancode key, bool pressed) {
+  std::vector<std::uint8_t> bytes;
+  if (pressed) {
+    platform::make_bytes(pc_key_of(key), bytes);
+  } else {
+    platform::break_bytes(pc_key_of(key), bytes);
+  }
+  return bytes;
 }
 
 }  // namespace unchained::frontends

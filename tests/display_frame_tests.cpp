@@ -16,6 +16,17 @@
 namespace unchained::platform {
 namespace {
 
+// Mode 13h unchained as the show sets it: chain 4 off, the CRTC reading
+// bytes in order.
+void unchain(Platform& pc) {
+  const std::uint8_t memory_mode = pc.vga_read_reg(VgaUnit::sequencer, kSeqMemoryMode);
+  pc.vga_write_reg(VgaUnit::sequencer, kSeqMemoryMode, static_cast<std::uint8_t>(memory_mode & ~kSeqChain4));
+  const std::uint8_t underline = pc.vga_read_reg(VgaUnit::crtc, kCrtcUnderline);
+  pc.vga_write_reg(VgaUnit::crtc, kCrtcUnderline, static_cast<std::uint8_t>(underline & ~kCrtcDoubleWord));
+  const std::uint8_t mode_control = pc.vga_read_reg(VgaUnit::crtc, kCrtcModeControl);
+  pc.vga_write_reg(VgaUnit::crtc, kCrtcModeControl, static_cast<std::uint8_t>(mode_control | kCrtcByteMode));
+}
+
 // Records every frame it is handed, and may render it then.
 class RecordingSink final : public FrameSink {
  public:
@@ -109,9 +120,7 @@ TEST(DisplayStartTest, TheFrameRendersThePageLatchedAtItsRetrace) {
   SoftwarePc machine;
   Platform pc(machine);
   pc.vga_set_mode(0x13);
-  pc.vga_write_reg(VgaUnit::sequencer, 0x04, pc.vga_read_reg(VgaUnit::sequencer, 0x04) & 0xF7);
-  pc.vga_write_reg(VgaUnit::crtc, 0x14, pc.vga_read_reg(VgaUnit::crtc, 0x14) & 0xBF);
-  pc.vga_write_reg(VgaUnit::crtc, 0x17, pc.vga_read_reg(VgaUnit::crtc, 0x17) | 0x40);
+  unchain(pc);
   pc.set_dac_entry(1, 63, 63, 63);
   // Page 1 (at 16000) white, page 0 black.
   for (std::uint16_t o = 16000; o < 32000; ++o) pc.planar_write(o, 1);
@@ -136,11 +145,7 @@ class GraphicsFrameTest : public ::testing::Test {
     machine.set_frame_sink(&sink);
   }
   void take_frame() { machine.advance_to(retrace_start(machine.frames_displayed())); }
-  void unchain() {
-    pc.vga_write_reg(VgaUnit::sequencer, 0x04, pc.vga_read_reg(VgaUnit::sequencer, 0x04) & 0xF7);
-    pc.vga_write_reg(VgaUnit::crtc, 0x14, pc.vga_read_reg(VgaUnit::crtc, 0x14) & 0xBF);
-    pc.vga_write_reg(VgaUnit::crtc, 0x17, pc.vga_read_reg(VgaUnit::crtc, 0x17) | 0x40);
-  }
+  void unchain() { platform::unchain(pc); }
   // A DAC in which every entry has its own colour, so a pixel tells which
   // byte it shows.
   void load_telling_dac() {
@@ -255,9 +260,10 @@ TEST(TextFrameTest, RowsTakeAsManyScanLinesAsCrtcNineSays) {
         pc.text_memory_write(cell, 0x20);
         pc.text_memory_write(static_cast<std::uint16_t>(cell + 1), static_cast<std::uint8_t>((r % 8) << 4 | 0x0F));
       }
-    const std::uint8_t max_scan = pc.vga_read_reg(VgaUnit::crtc, 0x09);
-    pc.vga_write_reg(VgaUnit::crtc, 0x09, static_cast<std::uint8_t>((max_scan & 0xE0) | (height - 1)));
-    pc.vga_write_reg(VgaUnit::crtc, 0x0A, 0x20);  // the cursor off: only the rows are looked at
+    const std::uint8_t max_scan = pc.vga_read_reg(VgaUnit::crtc, kCrtcMaxScanLine);
+    pc.vga_write_reg(VgaUnit::crtc, kCrtcMaxScanLine,
+                     static_cast<std::uint8_t>((max_scan & ~kCrtcRowScanBits) | (height - 1)));
+    pc.vga_write_reg(VgaUnit::crtc, kCrtcCursorStart, kCrtcCursorOff);  // the cursor off: only the rows are looked at
 
     RecordingSink sink(machine);
     sink.render = true;

@@ -49,7 +49,7 @@ class TextDisplayTest : public ::testing::Test {
  protected:
   TextDisplayTest() {
     bios_set_mode(pc_, 0x03);
-    set_crtc(0x0A, 0x2D);
+    set_crtc(kCrtcCursorStart, 0x2D);
   }
 
   void put(unsigned row, unsigned column, std::uint8_t character, std::uint8_t attribute) {
@@ -76,10 +76,10 @@ class TextDisplayTest : public ::testing::Test {
   std::uint8_t attribute_controller(std::uint8_t index) { return pc_.vga().attribute[index]; }
   void place_cursor(unsigned row, unsigned column, std::uint8_t start, std::uint8_t end) {
     const auto location = static_cast<std::uint16_t>(row * 80 + column);
-    set_crtc(0x0E, static_cast<std::uint8_t>(location >> 8));
-    set_crtc(0x0F, static_cast<std::uint8_t>(location));
-    set_crtc(0x0A, start);
-    set_crtc(0x0B, end);
+    set_crtc(kCrtcCursorHigh, static_cast<std::uint8_t>(location >> 8));
+    set_crtc(kCrtcCursorLow, static_cast<std::uint8_t>(location));
+    set_crtc(kCrtcCursorStart, start);
+    set_crtc(kCrtcCursorEnd, end);
   }
   const RgbImage& render(std::uint64_t frame) {
     DisplayFrame(pc_.vga(), frame).render(image_);
@@ -209,12 +209,12 @@ TEST_F(TextDisplayTest, TheNinthDotRepeatsTheEighthOnlyForLineGraphicsC0ToDF) {
       {0xC4, false, false},  // line graphics off: background
       {0xDB, false, false},
   }};
-  const std::uint8_t mode_control = attribute_controller(0x10);
+  const std::uint8_t mode_control = attribute_controller(kAcModeControl);
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "character " << std::hex << int{c.character} << " line graphics "
                                       << c.line_graphics);
-    set_attribute_controller(0x10,
-                             static_cast<std::uint8_t>(c.line_graphics ? mode_control | 0x04 : mode_control & ~0x04));
+    set_attribute_controller(kAcModeControl,
+                             static_cast<std::uint8_t>(c.line_graphics ? mode_control | kAcLineGraphics : mode_control & ~kAcLineGraphics));
     put(5, 20, c.character, 0x1E);  // yellow on blue
     const RgbImage& image = render(0);
     for (unsigned line = 0; line < 16; ++line) {
@@ -228,7 +228,7 @@ TEST_F(TextDisplayTest, TheNinthDotRepeatsTheEighthOnlyForLineGraphicsC0ToDF) {
     }
   }
   // The horizontal line runs on unbroken from cell to cell, the letters do not.
-  set_attribute_controller(0x10, mode_control);
+  set_attribute_controller(kAcModeControl, mode_control);
   put(5, 20, 0xC4, 0x07);
   put(5, 21, 0xC4, 0x07);
   unsigned bar = 0;
@@ -243,7 +243,7 @@ TEST_F(TextDisplayTest, TheNinthDotRepeatsTheEighthOnlyForLineGraphicsC0ToDF) {
 TEST_F(TextDisplayTest, EightDotCellsPackEightyColumnsIntoTheFirst640Dots) {
   for (unsigned c = 0; c < 80; ++c) put(0, c, 0xDB, 0x0F);
   render(0);  // nine-dot cells first, so the last 80 dots had white in them
-  set_sequencer(0x01, static_cast<std::uint8_t>(pc_.vga().sequencer[0x01] | 0x01));
+  set_sequencer(kSeqClockingMode, static_cast<std::uint8_t>(pc_.vga().sequencer[kSeqClockingMode] | kSeqEightDotCells));
   EXPECT_TRUE(shows(render(0), [](int x, int y) { return y < kCellHeight && x < 640 ? kTextColours[15] : kBlack; }));
 }
 
@@ -270,11 +270,11 @@ TEST_F(TextDisplayTest, EveryAttributeShowsItsColoursAndBlinksBitSevenEvery32Fra
       {false, 16, false},
       {false, 31, false},
   }};
-  const std::uint8_t mode_control = attribute_controller(0x10);
+  const std::uint8_t mode_control = attribute_controller(kAcModeControl);
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "blink " << c.blink_enabled << " frame " << c.frame);
-    set_attribute_controller(0x10,
-                             static_cast<std::uint8_t>(c.blink_enabled ? mode_control | 0x08 : mode_control & ~0x08));
+    set_attribute_controller(kAcModeControl,
+                             static_cast<std::uint8_t>(c.blink_enabled ? mode_control | kAcBlink : mode_control & ~kAcBlink));
     EXPECT_TRUE(shows(render(c.frame), [&c](int x, int y) {
       const int cell = (y / kCellHeight) * 80 + x / kCellWidth;
       if (cell >= 256) return kBlack;  // mode 3's spaces, light grey on black
@@ -290,7 +290,7 @@ TEST_F(TextDisplayTest, EveryAttributeShowsItsColoursAndBlinksBitSevenEvery32Fra
 TEST_F(TextDisplayTest, ThePaletteRegistersColourSelectAndDacChooseTheColours) {
   put(0, 0, 0xDB, 0x01);
   put(0, 1, 0xDB, 0x02);
-  set_attribute_controller(0x01, 0x3F);  // attribute 1 now shows DAC entry 3Fh: white
+  set_attribute_controller(kAcPalette0 + 1, 0x3F);  // attribute 1 now shows DAC entry 3Fh: white
   auto load_dac = [this](std::uint8_t entry, Rgb six_bits) {
     pc_.out(vga_port::kDacWriteIndex, entry);
     for (const std::uint8_t v : six_bits) pc_.out(vga_port::kDacData, v);
@@ -302,16 +302,16 @@ TEST_F(TextDisplayTest, ThePaletteRegistersColourSelectAndDacChooseTheColours) {
   EXPECT_EQ(pixel(image_, 13, 4), (Rgb{widen_dac(0x01), widen_dac(0x20), widen_dac(0x3F)}));
   EXPECT_EQ(pixel(image_, 13, 4), (Rgb{0x04, 0x82, 0xFF}));
 
-  set_attribute_controller(0x14, 0x07);
+  set_attribute_controller(kAcColorSelect, 0x07);
   EXPECT_EQ(pixel(render(0), 13, 4), (Rgb{0xFF, 0x00, 0x41}));
-  set_attribute_controller(0x10, static_cast<std::uint8_t>(attribute_controller(0x10) | 0x80));
+  set_attribute_controller(kAcModeControl, static_cast<std::uint8_t>(attribute_controller(kAcModeControl) | kAcPaletteBits54Select));
   EXPECT_EQ(pixel(render(0), 13, 4), (Rgb{0x41, 0xFF, 0x00}));
 
   // The colour plane enable masks the attribute's colour bits first:
   // without plane 1, attribute 2 is attribute 0, black here.
-  set_attribute_controller(0x10, static_cast<std::uint8_t>(attribute_controller(0x10) & ~0x80));
-  set_attribute_controller(0x14, 0x00);
-  set_attribute_controller(0x12, 0x0D);
+  set_attribute_controller(kAcModeControl, static_cast<std::uint8_t>(attribute_controller(kAcModeControl) & ~kAcPaletteBits54Select));
+  set_attribute_controller(kAcColorSelect, 0x00);
+  set_attribute_controller(kAcColorPlaneEnable, 0x0D);
   EXPECT_EQ(pixel(render(0), 4, 4), kTextColours[15]);
   EXPECT_EQ(pixel(image_, 13, 4), kBlack);
 }
@@ -364,8 +364,8 @@ TEST_F(TextDisplayTest, TheCursorLocationCountsFromMemoryLikeTheStartAddress) {
   put(7, 33, ' ', 0x0F);
   place_cursor(7, 33, 0x0D, 0x0E);
   // One row further into memory: the cursor's cell is now the seventh row.
-  set_crtc(0x0C, 0x00);
-  set_crtc(0x0D, 80);
+  set_crtc(kCrtcStartHigh, 0x00);
+  set_crtc(kCrtcStartLow, 80);
   pc_.vga().latch_display_start();
   EXPECT_TRUE(shows(render(0), [](int x, int y) {
     return x / kCellWidth == 33 && y / kCellHeight == 6 && (y % kCellHeight == 13 || y % kCellHeight == 14)
@@ -406,8 +406,8 @@ TEST_F(TextDisplayTest, RowsOfCrtcNineLinesFillAll400LinesFromMemoryRowAfterRow)
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "CRTC 09h " << std::hex << int{c.max_scan_line} << " 08h "
                                       << int{c.preset_row_scan});
-    set_crtc(0x09, c.max_scan_line);
-    set_crtc(0x08, c.preset_row_scan);
+    set_crtc(kCrtcMaxScanLine, c.max_scan_line);
+    set_crtc(kCrtcPresetRowScan, c.preset_row_scan);
     EXPECT_TRUE(shows(render(0), [&](int x, int y) {
       const int row_lines = c.lines_per_row * c.repeats;
       const int shifted = y + c.preset_row_scan * c.repeats;
@@ -448,8 +448,8 @@ TEST_F(TextDisplayTest, TheViewCountsTheRowsTheCellHeightFitsInto400Lines) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "CRTC 09h " << std::hex << int{c.max_scan_line} << " 08h "
                                       << int{c.preset_row_scan});
-    set_crtc(0x09, c.max_scan_line);
-    set_crtc(0x08, c.preset_row_scan);
+    set_crtc(kCrtcMaxScanLine, c.max_scan_line);
+    set_crtc(kCrtcPresetRowScan, c.preset_row_scan);
     const TextScreen screen(pc_.vga(), 0);
     EXPECT_EQ(screen.columns(), 80);
     EXPECT_EQ(screen.rows(), c.rows);
@@ -464,7 +464,7 @@ TEST_F(TextDisplayTest, TheViewsCellsCarryTheirColoursWithBlinkingApplied) {
   put(2, 5, 'A', 0x9E);  // blinking yellow on blue
   put(2, 6, 'B', 0x4F);
   place_cursor(2, 6, 0x0D, 0x0E);
-  const std::uint8_t mode_control = attribute_controller(0x10);
+  const std::uint8_t mode_control = attribute_controller(kAcModeControl);
   struct Case {
     bool blink_enabled;
     std::uint64_t frame;
@@ -480,8 +480,8 @@ TEST_F(TextDisplayTest, TheViewsCellsCarryTheirColoursWithBlinkingApplied) {
   }};
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "blink " << c.blink_enabled << " frame " << c.frame);
-    set_attribute_controller(0x10,
-                             static_cast<std::uint8_t>(c.blink_enabled ? mode_control | 0x08 : mode_control & ~0x08));
+    set_attribute_controller(kAcModeControl,
+                             static_cast<std::uint8_t>(c.blink_enabled ? mode_control | kAcBlink : mode_control & ~kAcBlink));
     const TextScreen screen(pc_.vga(), c.frame);
     const TextCell& cell = screen.cell(5, 2);
     EXPECT_EQ(cell.character, 'A');
@@ -523,8 +523,8 @@ TEST_F(TextDisplayTest, TheViewResolvesTheSixteenColoursAndTheGlyphs) {
   EXPECT_TRUE(screen.repeats_ninth_dot(0xC4));
   EXPECT_FALSE(screen.repeats_ninth_dot(0xB3));
 
-  set_sequencer(0x01, static_cast<std::uint8_t>(pc_.vga().sequencer[0x01] | 0x01));
-  set_attribute_controller(0x10, static_cast<std::uint8_t>(attribute_controller(0x10) & ~0x04));
+  set_sequencer(kSeqClockingMode, static_cast<std::uint8_t>(pc_.vga().sequencer[kSeqClockingMode] | kSeqEightDotCells));
+  set_attribute_controller(kAcModeControl, static_cast<std::uint8_t>(attribute_controller(kAcModeControl) & ~kAcLineGraphics));
   const TextScreen eight_dots(pc_.vga(), 0);
   EXPECT_EQ(eight_dots.cell_width(), 8u);
   EXPECT_FALSE(eight_dots.repeats_ninth_dot(0xC4));

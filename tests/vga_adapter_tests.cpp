@@ -15,11 +15,6 @@
 namespace unchained::platform {
 namespace {
 
-constexpr std::uint8_t kSeqMapMask = 0x02;
-constexpr std::uint8_t kSeqMemoryMode = 0x04;
-constexpr std::uint8_t kGcReadMap = 0x04;
-constexpr std::uint8_t kGcMode = 0x05;
-
 std::uint8_t plane_mark(unsigned plane, std::uint32_t offset) {
   return static_cast<std::uint8_t>(0x11 * (plane + 1) + offset * 7);
 }
@@ -31,7 +26,7 @@ class VgaMemoryTest : public ::testing::Test {
 
   void unchain() {
     const std::uint8_t memory_mode = pc.vga_read_reg(VgaUnit::sequencer, kSeqMemoryMode);
-    pc.vga_write_reg(VgaUnit::sequencer, kSeqMemoryMode, memory_mode & 0xF7);
+    pc.vga_write_reg(VgaUnit::sequencer, kSeqMemoryMode, static_cast<std::uint8_t>(memory_mode & ~kSeqChain4));
   }
   // One byte per plane at `offset`, through the map mask.
   void write_each_plane(std::uint16_t offset, const std::array<std::uint8_t, 4>& bytes) {
@@ -162,11 +157,13 @@ struct RegisterCase {
 
 TEST(VgaRegisterTest, RegistersReadBackWhatWasWritten) {
   const std::vector<RegisterCase> cases = {
-      {VgaUnit::sequencer, 0x01, 0x21}, {VgaUnit::sequencer, 0x02, 0x05}, {VgaUnit::sequencer, 0x04, 0x06},
-      {VgaUnit::crtc, 0x09, 0x4D},      {VgaUnit::crtc, 0x0C, 0x3E},      {VgaUnit::crtc, 0x0D, 0x80},
-      {VgaUnit::crtc, 0x13, 0x28},      {VgaUnit::crtc, 0x14, 0x00},      {VgaUnit::crtc, 0x17, 0xE3},
-      {VgaUnit::crtc, 0x18, 0x7F},      {VgaUnit::graphics, 0x04, 0x03},  {VgaUnit::graphics, 0x05, 0x41},
-      {VgaUnit::graphics, 0x08, 0x81},
+      {VgaUnit::sequencer, kSeqClockingMode, 0x21}, {VgaUnit::sequencer, kSeqMapMask, 0x05},
+      {VgaUnit::sequencer, kSeqMemoryMode, 0x06},   {VgaUnit::crtc, kCrtcMaxScanLine, 0x4D},
+      {VgaUnit::crtc, kCrtcStartHigh, 0x3E},        {VgaUnit::crtc, kCrtcStartLow, 0x80},
+      {VgaUnit::crtc, kCrtcOffset, 0x28},           {VgaUnit::crtc, kCrtcUnderline, 0x00},
+      {VgaUnit::crtc, kCrtcModeControl, 0xE3},      {VgaUnit::crtc, kCrtcLineCompare, 0x7F},
+      {VgaUnit::graphics, kGcReadMap, 0x03},        {VgaUnit::graphics, kGcMode, 0x41},
+      {VgaUnit::graphics, kGcBitMask, 0x81},
   };
   for (const std::uint8_t mode : {std::uint8_t{0x03}, std::uint8_t{0x13}}) {
     SoftwarePc machine;
@@ -189,18 +186,19 @@ TEST(VgaRegisterTest, ModeSetLeavesTheTimingRegistersProtected) {
     SoftwarePc machine;
     Platform pc(machine);
     pc.vga_set_mode(mode);
-    EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, 0x11), 0x8E);
-    const std::uint8_t total = pc.vga_read_reg(VgaUnit::crtc, 0x00);
-    const std::uint8_t overflow = pc.vga_read_reg(VgaUnit::crtc, 0x07);
-    pc.vga_write_reg(VgaUnit::crtc, 0x00, static_cast<std::uint8_t>(total + 1));
-    pc.vga_write_reg(VgaUnit::crtc, 0x07, static_cast<std::uint8_t>(overflow ^ 0x11));
-    EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, 0x00), total);
-    EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, 0x07), overflow ^ 0x10) << "only the line compare bit passes";
+    EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, kCrtcVerticalRetraceEnd), 0x8E);
+    const std::uint8_t total = pc.vga_read_reg(VgaUnit::crtc, kCrtcHorizontalTotal);
+    const std::uint8_t overflow = pc.vga_read_reg(VgaUnit::crtc, kCrtcOverflow);
+    pc.vga_write_reg(VgaUnit::crtc, kCrtcHorizontalTotal, static_cast<std::uint8_t>(total + 1));
+    pc.vga_write_reg(VgaUnit::crtc, kCrtcOverflow, static_cast<std::uint8_t>(overflow ^ 0x11));
+    EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, kCrtcHorizontalTotal), total);
+    EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, kCrtcOverflow), overflow ^ 0x10) << "only the line compare bit passes";
 
     // Clearing the protect bit, as a program that retimes the display does.
-    pc.vga_write_reg(VgaUnit::crtc, 0x11, pc.vga_read_reg(VgaUnit::crtc, 0x11) & 0x7F);
-    pc.vga_write_reg(VgaUnit::crtc, 0x00, static_cast<std::uint8_t>(total + 1));
-    EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, 0x00), total + 1);
+    const std::uint8_t retrace_end = pc.vga_read_reg(VgaUnit::crtc, kCrtcVerticalRetraceEnd);
+    pc.vga_write_reg(VgaUnit::crtc, kCrtcVerticalRetraceEnd, static_cast<std::uint8_t>(retrace_end & ~kCrtcProtect));
+    pc.vga_write_reg(VgaUnit::crtc, kCrtcHorizontalTotal, static_cast<std::uint8_t>(total + 1));
+    EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, kCrtcHorizontalTotal), total + 1);
   }
 }
 

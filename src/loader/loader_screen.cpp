@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/vga/vga_registers.h"
 #include "shared/scan_codes.h"
 
 namespace unchained {
 
 namespace {
 constexpr std::size_t kRowBytes = 160;
-constexpr std::uint16_t kTextWindowBytes = 0x8000;  // what B800h holds
+using platform::kTextWindowBytes;
 }  // namespace
 
 bool LoaderScreen::mode_is_accepted(std::uint8_t columns, std::uint8_t mode) {

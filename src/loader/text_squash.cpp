@@ -1,9 +1,11 @@
 #include "loader/text_squash.h"
 
+#include "platform/vga/vga_registers.h"
+
 namespace unchained {
 
 namespace {
-constexpr std::uint8_t kCrtcMaxScanLine = 0x09;
+using platform::kCrtcMaxScanLine;
 }
 
 void TextSquash::squash_text_screen() {

@@ -34,8 +34,8 @@ void scroll_up(SoftwarePc& pc, Screen screen) {
 void place_cursor(SoftwarePc& pc, unsigned row, unsigned column, Screen screen) {
   pc.write_low_word(bda::kCursorPositions, static_cast<std::uint16_t>((row << 8) | column));
   const auto location = static_cast<std::uint16_t>(row * screen.columns + column);
-  pc.vga().crtc[0x0E] = static_cast<std::uint8_t>(location >> 8);
-  pc.vga().crtc[0x0F] = static_cast<std::uint8_t>(location);
+  pc.vga().crtc[kCrtcCursorHigh] = static_cast<std::uint8_t>(location >> 8);
+  pc.vga().crtc[kCrtcCursorLow] = static_cast<std::uint8_t>(location);
 }
 
 }  // namespace

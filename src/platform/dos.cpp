@@ -71,8 +71,8 @@ void start_dos_session(SoftwarePc& pc, const std::vector<std::string>& screen, u
   const auto cursor_row = static_cast<std::uint8_t>(std::min<std::size_t>(shown, screen_rows - 1));
   pc.write_low_word(bda::kCursorPositions, static_cast<std::uint16_t>(cursor_row << 8));
   const auto location = static_cast<std::uint16_t>(cursor_row * 80);
-  pc.vga().crtc[0x0E] = static_cast<std::uint8_t>(location >> 8);
-  pc.vga().crtc[0x0F] = static_cast<std::uint8_t>(location);
+  pc.vga().crtc[kCrtcCursorHigh] = static_cast<std::uint8_t>(location >> 8);
+  pc.vga().crtc[kCrtcCursorLow] = static_cast<std::uint8_t>(location);
 }
 
 std::vector<std::string> default_dos_screen() {

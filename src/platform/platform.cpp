@@ -8,10 +8,6 @@
 namespace unchained::platform {
 
 namespace {
-constexpr std::uint8_t kSeqMapMask = 0x02;
-constexpr std::uint8_t kCrtcStartHigh = 0x0C;
-constexpr std::uint8_t kCrtcStartLow = 0x0D;
-
 std::uint16_t index_port(VgaUnit unit) {
   switch (unit) {
     case VgaUnit::sequencer: return vga_port::kSequencerIndex;

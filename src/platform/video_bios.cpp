@@ -11,15 +11,15 @@ namespace {
 
 struct ModeRegisters {
   std::uint8_t misc;
-  std::array<std::uint8_t, 5> sequencer;
-  std::array<std::uint8_t, 25> crtc;
-  std::array<std::uint8_t, 9> graphics;
-  std::array<std::uint8_t, 21> attribute;
+  std::array<std::uint8_t, kSequencerRegisters> sequencer;
+  std::array<std::uint8_t, kCrtcRegisters> crtc;
+  std::array<std::uint8_t, kGraphicsRegisters> graphics;
+  std::array<std::uint8_t, kAttributeRegisters> attribute;
 };
 
 // The standard VGA register tables for the two modes this PC's BIOS sets.
 constexpr ModeRegisters kMode03 = {
-    0x67,
+    kMiscMode03,
     {0x03, 0x00, 0x03, 0x00, 0x02},
     {0x5F, 0x4F, 0x50, 0x82, 0x55, 0x81, 0xBF, 0x1F, 0x00, 0x4F, 0x0D, 0x0E, 0x00,
      0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x1F, 0x96, 0xB9, 0xA3, 0xFF},
@@ -29,7 +29,7 @@ constexpr ModeRegisters kMode03 = {
 };
 
 constexpr ModeRegisters kMode13 = {
-    0x63,
+    kMiscMode13,
     {0x03, 0x01, 0x0F, 0x00, 0x0E},
     {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0x00, 0x00, 0x00,
      0x00, 0x00, 0x00, 0x9C, 0x8E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF},
@@ -52,7 +52,7 @@ void set_entry(VgaAdapter& vga, unsigned index, std::array<std::uint8_t, 3> rgb)
 }
 
 void load_text_palette(VgaAdapter& vga) {
-  for (unsigned i = 0; i < 256; ++i) set_entry(vga, i, ega_colour(i % 64));
+  for (unsigned i = 0; i < kDacEntries; ++i) set_entry(vga, i, ega_colour(i % 64));
 }
 
 // The VGA's default 256-colour palette: the 16 CGA colours, 16 greys, then
@@ -86,7 +86,7 @@ void load_graphics_palette(VgaAdapter& vga) {
       set_entry(vga, index++, rgb);
     }
   }
-  for (; index < 256; ++index) set_entry(vga, index, {0, 0, 0});
+  for (; index < kDacEntries; ++index) set_entry(vga, index, {0, 0, 0});
 }
 
 void program_registers(VgaAdapter& vga, const ModeRegisters& r) {
@@ -104,7 +104,7 @@ void set_text_mode(SoftwarePc& pc) {
   program_registers(vga, kMode03);
   vga.memory.fill({});
   // The whole 32 KiB text window: spaces, light grey on black.
-  for (std::uint32_t o = 0; o < 0x8000; ++o) vga.memory[o] = {0x20, 0x07, 0x00, 0x00};
+  for (std::uint32_t o = 0; o < kTextWindowBytes; ++o) vga.memory[o] = {0x20, 0x07, 0x00, 0x00};
   load_text_palette(vga);
   pc.write_low_word(bda::kColumns, 80);
   pc.write_low_word(bda::kRegenBytes, 4096);
@@ -141,7 +141,7 @@ void bios_set_mode(SoftwarePc& pc, std::uint8_t mode) {
   pc.write_low_word(bda::kPageStart, 0);
   for (unsigned page = 0; page < 8; ++page) pc.write_low_word(bda::kCursorPositions + 2 * page, 0);
   pc.write_low(bda::kActivePage, 0);
-  pc.write_low_word(bda::kCrtcBase, 0x3D4);
+  pc.write_low_word(bda::kCrtcBase, vga_port::kCrtcIndex);
   pc.write_low(bda::kVideoFlags, 0x11);
 }
 
@@ -155,13 +155,15 @@ void bios_set_text_rows(SoftwarePc& pc, unsigned rows) {
     default: return;
   }
   VgaAdapter& vga = pc.vga();
-  vga.crtc[0x09] = static_cast<std::uint8_t>((vga.crtc[0x09] & 0xE0) | (cell_height - 1));
-  vga.crtc[0x0A] = static_cast<std::uint8_t>(cell_height - 3);  // the underline cursor, two lines from the bottom
-  vga.crtc[0x0B] = static_cast<std::uint8_t>(cell_height - 2);
+  vga.crtc[kCrtcMaxScanLine] =
+      static_cast<std::uint8_t>((vga.crtc[kCrtcMaxScanLine] & ~kCrtcRowScanBits) | (cell_height - 1));
+  // The underline cursor, two lines from the bottom.
+  vga.crtc[kCrtcCursorStart] = static_cast<std::uint8_t>(cell_height - 3);
+  vga.crtc[kCrtcCursorEnd] = static_cast<std::uint8_t>(cell_height - 2);
   pc.write_low(bda::kRowsMinusOne, static_cast<std::uint8_t>(rows - 1));
   pc.write_low_word(bda::kCharacterHeight, static_cast<std::uint16_t>(cell_height));
   pc.write_low_word(bda::kRegenBytes, static_cast<std::uint16_t>(rows == 25 ? 4096 : rows * 160));
-  pc.write_low_word(bda::kCursorShape, static_cast<std::uint16_t>((vga.crtc[0x0A] << 8) | vga.crtc[0x0B]));
+  pc.write_low_word(bda::kCursorShape, static_cast<std::uint16_t>((vga.crtc[kCrtcCursorStart] << 8) | vga.crtc[kCrtcCursorEnd]));
 }
 
 ModeInfo bios_get_mode(const SoftwarePc& pc) {

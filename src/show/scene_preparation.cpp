@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/vga/vga_registers.h"
 #include "shared/planar_page.h"
 
 namespace unchained {
 
 namespace {
 using platform::VgaUnit;
-
-constexpr std::uint8_t kSeqMemoryMode = 0x04;
-constexpr std::uint8_t kCrtcUnderline = 0x14;
-constexpr std::uint8_t kCrtcModeControl = 0x17;
+using platform::kCrtcModeControl;
+using platform::kCrtcUnderline;
+using platform::kSeqMemoryMode;
 constexpr unsigned kWidth = 320;
 }  // namespace
 

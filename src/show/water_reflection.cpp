@@ -1,9 +1,11 @@
 #include "show/water_reflection.h"
 
+#include "platform/vga/vga_registers.h"
+
 namespace unchained {
 
 namespace {
-constexpr std::uint8_t kGcMode = 0x05;
+using platform::kGcMode;
 constexpr std::uint8_t kWriteMode1 = 0x41;
 constexpr std::uint8_t kWriteMode0 = 0x40;
 }  // namespace

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/vga/vga_registers.h"
 #include "platform/vga/vga_timing.h"
 
 namespace unchained::platform {
 
 // Slots 0-767 are the DAC's bytes (entry * 3 + component); this one is the
 // pel mask.
-inline constexpr std::uint16_t kPelMaskSlot = 768;
+inline constexpr std::uint16_t kPelMaskSlot = kDacBytes;
 
 struct DacChange {
   Tick time;

@@ -8,20 +8,15 @@ namespace unchained::platform {
 
 namespace {
 
-constexpr std::uint8_t kCrtcOffset = 0x13;
-constexpr std::uint8_t kCrtcUnderline = 0x14;
-constexpr std::uint8_t kCrtcModeControl = 0x17;
-constexpr std::uint8_t kGcMisc = 0x06;
+using RgbTable = std::array<std::uint32_t, kDacEntries>;
 
-using RgbTable = std::array<std::uint32_t, 256>;
-
-std::uint32_t dac_colour(const std::array<std::uint8_t, 768>& dac, unsigned entry) {
+std::uint32_t dac_colour(const std::array<std::uint8_t, kDacBytes>& dac, unsigned entry) {
   return RgbImage::rgb(widen_dac(dac[entry * 3]), widen_dac(dac[entry * 3 + 1]), widen_dac(dac[entry * 3 + 2]));
 }
 
 RgbTable dac_colours(const VgaAdapter& vga) {
   RgbTable table{};
-  for (unsigned i = 0; i < 256; ++i) table[i] = dac_colour(vga.dac, i & vga.pel_mask);
+  for (unsigned i = 0; i < kDacEntries; ++i) table[i] = dac_colour(vga.dac, i & vga.pel_mask);
   return table;
 }
 
@@ -40,7 +35,7 @@ const std::uint8_t* graphics_row(const VgaAdapter& vga, int y, std::array<std::u
   const std::uint32_t row_advance = 2u * vga.crtc[kCrtcOffset];
   const std::uint32_t row = vga.latched_display_start() + row_advance * static_cast<std::uint32_t>(y);
   const std::uint32_t first = row & 0xFFFF;
-  const bool byte_mode = !(vga.crtc[kCrtcUnderline] & 0x40) && (vga.crtc[kCrtcModeControl] & 0x40);
+  const bool byte_mode = !(vga.crtc[kCrtcUnderline] & kCrtcDoubleWord) && (vga.crtc[kCrtcModeControl] & kCrtcByteMode);
   if (byte_mode && first + kGraphicsWidth / 4 <= kPlaneBytes) return vga.memory[first].data();
   for (std::uint32_t c = 0; c < kGraphicsWidth / 4; ++c) {
     // Each character clock shows the four planes' bytes at one address.
@@ -58,7 +53,7 @@ int first_pixel_at_or_after(Tick dot, int width) {
 }
 
 // Index of a text dot that is plain black rather than a DAC colour.
-constexpr std::uint16_t kNoDacEntry = 256;
+constexpr std::uint16_t kNoDacEntry = kDacEntries;
 
 // The DAC as the beam meets it through one frame's picture: it starts from
 // the adapter's DAC with every change made since the picture began undone,
@@ -71,7 +66,7 @@ class BeamDac {
       --next_;
       set(changes_[next_], changes_[next_].before);
     }
-    for (unsigned i = 0; i < 256; ++i) table_[i] = dac_colour(dac_, i & pel_mask_);
+    for (unsigned i = 0; i < kDacEntries; ++i) table_[i] = dac_colour(dac_, i & pel_mask_);
     table_[kNoDacEntry] = 0;
   }
 
@@ -93,7 +88,7 @@ class BeamDac {
   void set(const DacChange& change, std::uint8_t value) {
     if (change.slot == kPelMaskSlot) {
       pel_mask_ = value;
-      for (unsigned i = 0; i < 256; ++i) table_[i] = dac_colour(dac_, i & pel_mask_);
+      for (unsigned i = 0; i < kDacEntries; ++i) table_[i] = dac_colour(dac_, i & pel_mask_);
       return;
     }
     dac_[change.slot] = value;
@@ -102,15 +97,15 @@ class BeamDac {
       table_[entry] = dac_colour(dac_, entry);
       return;
     }
-    for (unsigned i = 0; i < 256; ++i)
+    for (unsigned i = 0; i < kDacEntries; ++i)
       if ((i & pel_mask_) == entry) table_[i] = dac_colour(dac_, entry);
   }
 
   const std::vector<DacChange>& changes_;
-  std::array<std::uint8_t, 768> dac_;
+  std::array<std::uint8_t, kDacBytes> dac_;
   std::uint8_t pel_mask_;
   std::size_t next_;
-  std::array<std::uint32_t, 257> table_{};
+  std::array<std::uint32_t, kDacEntries + 1> table_{};
 };
 
 bool dac_changed_since(const DacTimeline& timeline, Tick t) {
@@ -124,7 +119,7 @@ DisplayFrame::DisplayFrame(const VgaAdapter& vga, std::uint64_t number, const Da
   if (!is_graphics()) text_.emplace(vga, number);
 }
 
-bool DisplayFrame::is_graphics() const { return vga_.graphics[kGcMisc] & 0x01; }
+bool DisplayFrame::is_graphics() const { return vga_.graphics[kGcMisc] & kGcGraphicsMode; }
 
 void DisplayFrame::render(RgbImage& out) const {
   if (is_graphics()) {

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/vga/vga_registers.h"
+
 namespace unchained {
 
-using Palette = std::array<std::uint8_t, 768>;
+using Palette = std::array<std::uint8_t, platform::kDacBytes>;
 
 }  // namespace unchained

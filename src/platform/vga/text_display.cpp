@@ -107,7 +107,7 @@ void draw(const TextScreen& screen, const std::array<std::uint32_t, 16>& colours
       // The row scan counter is 5 bits wide and ends the row only on an
       // exact match, so a preset beyond the maximum wraps through 31.
       row_done = scan == max_scan_line;
-      scan = row_done ? 0 : (scan + 1) & 0x1Fu;
+      scan = row_done ? 0 : (scan + 1) & kCrtcRowScanBits;
     }
   }
 }

@@ -9,18 +9,6 @@ namespace unchained::platform {
 
 namespace {
 
-constexpr std::uint8_t kSeqClockingMode = 0x01;
-constexpr std::uint8_t kCrtcPresetRowScan = 0x08;
-constexpr std::uint8_t kCrtcMaxScanLine = 0x09;
-constexpr std::uint8_t kCrtcCursorStart = 0x0A;
-constexpr std::uint8_t kCrtcCursorEnd = 0x0B;
-constexpr std::uint8_t kCrtcCursorHigh = 0x0E;
-constexpr std::uint8_t kCrtcCursorLow = 0x0F;
-constexpr std::uint8_t kCrtcOffset = 0x13;
-constexpr std::uint8_t kAcModeControl = 0x10;
-constexpr std::uint8_t kAcColorPlaneEnable = 0x12;
-constexpr std::uint8_t kAcColorSelect = 0x14;
-
 constexpr unsigned kFontLines = 16;
 
 // Blinking is clocked by the vertical retrace: the cursor toggles every 8
@@ -31,14 +19,14 @@ constexpr std::uint64_t kCharacterBlinkBit = 16;
 }  // namespace
 
 TextScreen::TextScreen(const VgaAdapter& vga, std::uint64_t frame_number) {
-  cell_width_ = (vga.sequencer[kSeqClockingMode] & 0x01) ? 8 : 9;
-  scan_lines_per_row_ = (vga.crtc[kCrtcMaxScanLine] & 0x1Fu) + 1;
-  line_repeat_ = (vga.crtc[kCrtcMaxScanLine] & 0x80) ? 2 : 1;
-  first_row_scan_ = vga.crtc[kCrtcPresetRowScan] & 0x1Fu;
-  line_graphics_ = vga.attribute[kAcModeControl] & 0x04;
+  cell_width_ = (vga.sequencer[kSeqClockingMode] & kSeqEightDotCells) ? 8 : 9;
+  scan_lines_per_row_ = (vga.crtc[kCrtcMaxScanLine] & kCrtcRowScanBits) + 1u;
+  line_repeat_ = (vga.crtc[kCrtcMaxScanLine] & kCrtcScanDoubling) ? 2 : 1;
+  first_row_scan_ = vga.crtc[kCrtcPresetRowScan] & kCrtcRowScanBits;
+  line_graphics_ = vga.attribute[kAcModeControl] & kAcLineGraphics;
   // The row scan counter is 5 bits wide and ends a row only on an exact
   // match, so a preset beyond the maximum wraps through 31.
-  const unsigned first_row_lines = (((scan_lines_per_row_ - 1) - first_row_scan_) & 0x1Fu) + 1;
+  const unsigned first_row_lines = (((scan_lines_per_row_ - 1) - first_row_scan_) & kCrtcRowScanBits) + 1;
   const auto first_lines = static_cast<int>(first_row_lines * line_repeat_);
   const auto row_lines = static_cast<int>(scan_lines_per_row_ * line_repeat_);
   rows_ = 1 + std::max(0, (kTextHeight - first_lines + row_lines - 1) / row_lines);
@@ -53,7 +41,7 @@ void TextScreen::read_palette(const VgaAdapter& vga) {
   for (unsigned i = 0; i < 16; ++i) {
     const std::uint8_t palette = vga.attribute[i & vga.attribute[kAcColorPlaneEnable] & 0x0Fu];
     unsigned index = palette & 0x3Fu;
-    if (mode & 0x80) index = ((select & 0x03u) << 4) | (palette & 0x0Fu);
+    if (mode & kAcPaletteBits54Select) index = ((select & 0x03u) << 4) | (palette & 0x0Fu);
     index |= (select & 0x0Cu) << 4;
     dac_indices_[i] = static_cast<std::uint8_t>(index);
     const unsigned entry = (index & vga.pel_mask) * 3u;
@@ -63,11 +51,11 @@ void TextScreen::read_palette(const VgaAdapter& vga) {
 
 void TextScreen::read_cells(const VgaAdapter& vga, std::uint64_t frame_number) {
   // With blinking on, bit 7 is the blink bit, not the background's intensity.
-  const bool blink_enabled = vga.attribute[kAcModeControl] & 0x08;
+  const bool blink_enabled = vga.attribute[kAcModeControl] & kAcBlink;
   const bool blinked_off = blink_enabled && (frame_number & kCharacterBlinkBit);
-  cursor_.start_line = vga.crtc[kCrtcCursorStart] & 0x1Fu;
-  cursor_.end_line = vga.crtc[kCrtcCursorEnd] & 0x1Fu;
-  const bool cursor_on = !(vga.crtc[kCrtcCursorStart] & 0x20) && !(frame_number & kCursorBlinkBit);
+  cursor_.start_line = vga.crtc[kCrtcCursorStart] & kCrtcRowScanBits;
+  cursor_.end_line = vga.crtc[kCrtcCursorEnd] & kCrtcRowScanBits;
+  const bool cursor_on = !(vga.crtc[kCrtcCursorStart] & kCrtcCursorOff) && !(frame_number & kCursorBlinkBit);
   const std::uint32_t cursor_address = (std::uint32_t{vga.crtc[kCrtcCursorHigh]} << 8) | vga.crtc[kCrtcCursorLow];
   const std::uint32_t row_advance = 2u * vga.crtc[kCrtcOffset];
 

@@ -5,21 +5,6 @@
 namespace unchained::platform {
 
 namespace {
-constexpr std::uint8_t kSeqMapMask = 0x02;
-constexpr std::uint8_t kSeqMemoryMode = 0x04;
-constexpr std::uint8_t kGcSetReset = 0x00;
-constexpr std::uint8_t kGcEnableSetReset = 0x01;
-constexpr std::uint8_t kGcColorCompare = 0x02;
-constexpr std::uint8_t kGcDataRotate = 0x03;
-constexpr std::uint8_t kGcReadMap = 0x04;
-constexpr std::uint8_t kGcMode = 0x05;
-constexpr std::uint8_t kGcMisc = 0x06;
-constexpr std::uint8_t kGcColorDontCare = 0x07;
-constexpr std::uint8_t kGcBitMask = 0x08;
-constexpr std::uint8_t kCrtcStartHigh = 0x0C;
-constexpr std::uint8_t kCrtcStartLow = 0x0D;
-constexpr std::uint8_t kCrtcVerticalRetraceEnd = 0x11;
-
 std::uint8_t rotate_right(std::uint8_t v, unsigned n) {
   n &= 7;
   return static_cast<std::uint8_t>((v >> n) | (v << ((8 - n) & 7)));
@@ -34,17 +19,18 @@ VgaAdapter::VgaAdapter() {
 }
 
 void VgaAdapter::refresh_access() {
-  const std::uint8_t mode = graphics[kGcMode] & 0x03;
+  const std::uint8_t mode = graphics[kGcMode] & kGcWriteModeBits;
   plain_write_mode0_ = mode == 0 && graphics[kGcEnableSetReset] == 0 && graphics[kGcDataRotate] == 0 &&
                        graphics[kGcBitMask] == 0xFF;
   write_mode1_ = mode == 1;
   fast_write_ = plain_write_mode0_ || write_mode1_;
-  read_compare_ = graphics[kGcMode] & 0x08;
+  read_compare_ = graphics[kGcMode] & kGcReadCompare;
   read_plane_ = graphics[kGcReadMap] & 0x03;
-  fast_planar_ = ((graphics[kGcMisc] >> 2) & 0x03) == 1 && (sequencer[kSeqMemoryMode] & 0x0C) == 0x04;
+  fast_planar_ = ((graphics[kGcMisc] >> kGcMemoryMapShift) & 0x03) == 1 &&
+                 (sequencer[kSeqMemoryMode] & (kSeqChain4 | kSeqSequential)) == kSeqSequential;
   const std::uint8_t mask = sequencer[kSeqMapMask];
   std::array<std::uint8_t, 4> bytes{};
-  for (unsigned p = 0; p < 4; ++p) bytes[p] = (mask >> p) & 1 ? 0xFF : 0x00;
+  for (unsigned p = 0; p < kPlanes; ++p) bytes[p] = (mask >> p) & 1 ? 0xFF : 0x00;
   std::memcpy(&map_mask_bytes_, bytes.data(), 4);
 }
 
@@ -110,7 +96,7 @@ void VgaAdapter::write_register_port(std::uint16_t port, std::uint8_t value) {
   switch (port) {
     case vga_port::kAttributeIndexData:
       if (attribute_expects_data_) {
-        if ((attribute_index_ & 0x1F) < attribute.size()) attribute[attribute_index_ & 0x1F] = value;
+        if ((attribute_index_ & kAcIndexBits) < attribute.size()) attribute[attribute_index_ & kAcIndexBits] = value;
       } else {
         attribute_index_ = value;
       }
@@ -149,8 +135,11 @@ void VgaAdapter::write_register_port(std::uint16_t port, std::uint8_t value) {
       if (crtc_index_ >= crtc.size()) return;
       // With the protect bit set, registers 00h-07h ignore writes (but for
       // the line compare bit of 07h).
-      if ((crtc[kCrtcVerticalRetraceEnd] & 0x80) && crtc_index_ <= 0x07) {
-        if (crtc_index_ == 0x07) crtc[0x07] = static_cast<std::uint8_t>((crtc[0x07] & ~0x10) | (value & 0x10));
+      if ((crtc[kCrtcVerticalRetraceEnd] & kCrtcProtect) && crtc_index_ <= kCrtcLastProtected) {
+        if (crtc_index_ == kCrtcOverflow) {
+          crtc[kCrtcOverflow] = static_cast<std::uint8_t>((crtc[kCrtcOverflow] & ~kCrtcOverflowLineCompare) |
+                                                          (value & kCrtcOverflowLineCompare));
+        }
         return;
       }
       crtc[crtc_index_] = value;
@@ -163,18 +152,18 @@ void VgaAdapter::write_register_port(std::uint16_t port, std::uint8_t value) {
 VgaAdapter::Decoded VgaAdapter::decode(std::uint32_t offset) const {
   std::uint32_t base = 0;
   std::uint32_t size = 0x20000;
-  switch ((graphics[kGcMisc] >> 2) & 0x03) {
+  switch ((graphics[kGcMisc] >> kGcMemoryMapShift) & 0x03) {
     case 1: size = 0x10000; break;
-    case 2: base = 0x10000; size = 0x8000; break;
-    case 3: base = 0x18000; size = 0x8000; break;
+    case 2: base = 0x10000; size = kTextWindowBytes; break;
+    case 3: base = 0x18000; size = kTextWindowBytes; break;
     default: break;
   }
   if (offset < base || offset >= base + size) return {false, 0, 0};
   const std::uint32_t a = offset - base;
-  if (sequencer[kSeqMemoryMode] & 0x08) {  // chain 4: the low two bits pick the plane
+  if (sequencer[kSeqMemoryMode] & kSeqChain4) {  // the low two bits pick the plane
     return {true, a & 0xFFFCu, static_cast<std::uint8_t>(1u << (a & 3))};
   }
-  if ((sequencer[kSeqMemoryMode] & 0x04) == 0) {  // odd/even: bit 0 picks plane 0/2 or 1/3
+  if ((sequencer[kSeqMemoryMode] & kSeqSequential) == 0) {  // odd/even: bit 0 picks plane 0/2 or 1/3
     return {true, (a & 0xFFFEu), static_cast<std::uint8_t>((a & 1) ? 0x0A : 0x05)};
   }
   return {true, a & 0xFFFFu, 0x0F};
@@ -194,14 +183,14 @@ std::uint8_t VgaAdapter::alu(std::uint8_t data, std::uint8_t latch, std::uint8_t
 void VgaAdapter::write_planes(const Decoded& where, std::uint8_t value) {
   const std::uint8_t enabled = sequencer[kSeqMapMask] & where.plane_select;
   const std::uint32_t o = where.plane_offset;
-  const std::uint8_t mode = graphics[kGcMode] & 0x03;
+  const std::uint8_t mode = graphics[kGcMode] & kGcWriteModeBits;
   if (mode == 0 && plain_write_mode0_) {
-    for (unsigned p = 0; p < 4; ++p)
+    for (unsigned p = 0; p < kPlanes; ++p)
       if (enabled & (1u << p)) memory[o][p] = value;
     return;
   }
   const std::uint8_t rotated = rotate_right(value, graphics[kGcDataRotate] & 7);
-  for (unsigned p = 0; p < 4; ++p) {
+  for (unsigned p = 0; p < kPlanes; ++p) {
     if (!(enabled & (1u << p))) continue;
     const std::uint8_t set_reset = (graphics[kGcSetReset] >> p) & 1 ? 0xFF : 0x00;
     std::uint8_t out = latches[p];
@@ -228,23 +217,23 @@ void VgaAdapter::write_planes(const Decoded& where, std::uint8_t value) {
 std::uint8_t VgaAdapter::read_planes(const Decoded& where) {
   const std::uint32_t o = where.plane_offset;
   latches = memory[o];
-  if (graphics[kGcMode] & 0x08) {  // read mode 1: colour compare
+  if (graphics[kGcMode] & kGcReadCompare) {
     const std::uint8_t care = graphics[kGcColorDontCare];
     const std::uint8_t colour = graphics[kGcColorCompare];
     std::uint8_t result = 0xFF;
-    for (unsigned p = 0; p < 4; ++p) {
+    for (unsigned p = 0; p < kPlanes; ++p) {
       if (!((care >> p) & 1)) continue;
       const std::uint8_t want = (colour >> p) & 1 ? 0xFF : 0x00;
       result &= static_cast<std::uint8_t>(~(latches[p] ^ want));
     }
     return result;
   }
-  if (sequencer[kSeqMemoryMode] & 0x08) {
-    // chain 4: the plane comes from the address
-    for (unsigned p = 0; p < 4; ++p)
+  if (sequencer[kSeqMemoryMode] & kSeqChain4) {
+    // the plane comes from the address
+    for (unsigned p = 0; p < kPlanes; ++p)
       if (where.plane_select == (1u << p)) return latches[p];
   }
-  if ((graphics[kGcMode] & 0x10) && where.plane_select != 0x0F) {
+  if ((graphics[kGcMode] & kGcOddEven) && where.plane_select != 0x0F) {
     const unsigned plane = (graphics[kGcReadMap] & 0x02) | (where.plane_select == 0x0A ? 1u : 0u);
     return latches[plane];
   }

@@ -8,36 +8,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/vga/vga_registers.h"
 #include "platform/vga/vga_timing.h"
 
 namespace unchained::platform {
-
-inline constexpr std::uint32_t kPlaneBytes = 0x10000;
-
-// I/O ports of the colour VGA.
-namespace vga_port {
-inline constexpr std::uint16_t kAttributeIndexData = 0x3C0;
-inline constexpr std::uint16_t kAttributeRead = 0x3C1;
-inline constexpr std::uint16_t kMiscWrite = 0x3C2;
-inline constexpr std::uint16_t kSequencerIndex = 0x3C4;
-inline constexpr std::uint16_t kSequencerData = 0x3C5;
-inline constexpr std::uint16_t kPelMask = 0x3C6;
-inline constexpr std::uint16_t kDacReadIndex = 0x3C7;
-inline constexpr std::uint16_t kDacWriteIndex = 0x3C8;
-inline constexpr std::uint16_t kDacData = 0x3C9;
-inline constexpr std::uint16_t kMiscRead = 0x3CC;
-inline constexpr std::uint16_t kGraphicsIndex = 0x3CE;
-inline constexpr std::uint16_t kGraphicsData = 0x3CF;
-inline constexpr std::uint16_t kCrtcIndex = 0x3D4;
-inline constexpr std::uint16_t kCrtcData = 0x3D5;
-inline constexpr std::uint16_t kInputStatus1 = 0x3DA;
-}  // namespace vga_port
 
 class VgaAdapter {
  public:
   VgaAdapter();
 
-  static bool decodes_port(std::uint16_t port) { return port >= 0x3C0 && port <= 0x3DF; }
+  static bool decodes_port(std::uint16_t port) { return port >= vga_port::kFirst && port <= vga_port::kLast; }
   std::uint8_t read_port(std::uint16_t port, Tick now);
   void write_port(std::uint16_t port, std::uint8_t value) {
     if (port == vga_port::kDacData) {  // 768 of these a frame
@@ -89,15 +69,15 @@ class VgaAdapter {
   // The CRTC's memory address counter as a plane offset, by the addressing
   // mode of registers 14h (double word) and 17h (byte, or word with its wrap bit).
   std::uint32_t crtc_address(std::uint32_t counter) const {
-    if (crtc[0x14] & 0x40) return ((counter << 2) | ((counter >> 14) & 3)) & 0xFFFF;
-    if (crtc[0x17] & 0x40) return counter & 0xFFFF;
-    const unsigned wrap_bit = (crtc[0x17] & 0x20) ? 15 : 13;
+    if (crtc[kCrtcUnderline] & kCrtcDoubleWord) return ((counter << 2) | ((counter >> 14) & 3)) & 0xFFFF;
+    if (crtc[kCrtcModeControl] & kCrtcByteMode) return counter & 0xFFFF;
+    const unsigned wrap_bit = (crtc[kCrtcModeControl] & kCrtcAddressWrap) ? 15 : 13;
     return ((counter << 1) | ((counter >> wrap_bit) & 1)) & 0xFFFF;
   }
 
   // Byte o of plane p.
-  std::uint8_t& plane(unsigned p, std::uint32_t o) { return memory[o % kPlaneBytes][p & 3]; }
-  std::uint8_t plane(unsigned p, std::uint32_t o) const { return memory[o % kPlaneBytes][p & 3]; }
+  std::uint8_t& plane(unsigned p, std::uint32_t o) { return memory[o % kPlaneBytes][p % kPlanes]; }
+  std::uint8_t plane(unsigned p, std::uint32_t o) const { return memory[o % kPlaneBytes][p % kPlanes]; }
 
   // Recomputes the access paths after registers were set directly.
   void refresh_access();
@@ -109,14 +89,14 @@ class VgaAdapter {
 
   // Direct register and memory access for the BIOS and the display.
   // Video memory, offset by offset: memory[o][p] is byte o of plane p.
-  std::array<std::array<std::uint8_t, 4>, kPlaneBytes> memory{};
-  std::array<std::uint8_t, 5> sequencer{};
-  std::array<std::uint8_t, 25> crtc{};
-  std::array<std::uint8_t, 9> graphics{};
-  std::array<std::uint8_t, 21> attribute{};
-  std::array<std::uint8_t, 768> dac{};
-  std::array<std::uint8_t, 4> latches{};
-  std::uint8_t misc_output = 0x67;
+  std::array<std::array<std::uint8_t, kPlanes>, kPlaneBytes> memory{};
+  std::array<std::uint8_t, kSequencerRegisters> sequencer{};
+  std::array<std::uint8_t, kCrtcRegisters> crtc{};
+  std::array<std::uint8_t, kGraphicsRegisters> graphics{};
+  std::array<std::uint8_t, kAttributeRegisters> attribute{};
+  std::array<std::uint8_t, kDacBytes> dac{};
+  std::array<std::uint8_t, kPlanes> latches{};
+  std::uint8_t misc_output = kMiscMode03;
   std::uint8_t pel_mask = 0xFF;
 
   void write_graphics(std::uint8_t index, std::uint8_t value);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/vga/vga_registers.h"
+
 namespace unchained::platform {
 
 using Tick = std::uint64_t;
@@ -23,10 +25,6 @@ inline constexpr Tick kNever = ~Tick{0};
 
 inline constexpr double kFramesPerSecond =
     static_cast<double>(kDotClockHz) / static_cast<double>(kTicksPerFrame);
-
-// Input status 1 bits.
-inline constexpr std::uint8_t kStatusDisplayDisabled = 0x01;
-inline constexpr std::uint8_t kStatusVerticalRetrace = 0x08;
 
 // The time at which the vertical retrace of frame n begins; display frame n
 // is taken then.

@@ -10,12 +10,14 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/vga/display_aspect.h"
+
 namespace unchained::frontends {
 
 namespace {
 
-constexpr int kAspectWidth = 4;
-constexpr int kAspectHeight = 3;
+constexpr int kAspectWidth = platform::kDisplayAspect.width;
+constexpr int kAspectHeight = platform::kDisplayAspect.height;
 constexpr int kMaxNumbered = 9999;
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;

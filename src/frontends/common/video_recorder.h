@@ -16,12 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vga/display_aspect.h"
 #include "platform/vga/display_frame.h"
 
 namespace unchained::frontends {
 
 inline constexpr int kVideoWidth = 1600;
-inline constexpr int kVideoHeight = 1200;
+inline constexpr int kVideoHeight = kVideoWidth * platform::kDisplayAspect.height / platform::kDisplayAspect.width;
 
 // Whether --record names a video file rather than a folder of PNGs.
 bool is_video_file(std::string_view path);

@@ -2,20 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/vga/display_aspect.h"
+
 namespace unchained::frontends {
 
-namespace {
-constexpr int kAspectWidth = 4;
-constexpr int kAspectHeight = 3;
-}  // namespace
-
 PictureFit fit_picture(int columns, int rows) {
+  constexpr platform::DisplayAspect kAspect = platform::kDisplayAspect;
   PictureFit fit;
   if (columns <= 0 || rows <= 0) return fit;
   const int half_rows = 2 * rows;
-  fit.width = std::max(1, std::min(columns, half_rows * kAspectWidth / kAspectHeight));
+  fit.width = std::max(1, std::min(columns, half_rows * kAspect.width / kAspect.height));
   // Rounded to the nearest half row, within the terminal.
-  fit.height = std::max(1, std::min(half_rows, (fit.width * kAspectHeight * 2 + kAspectWidth) / (kAspectWidth * 2)));
+  fit.height = std::max(1, std::min(half_rows, (fit.width * kAspect.height * 2 + kAspect.width) / (kAspect.width * 2)));
   fit.left = (columns - fit.width) / 2;
   fit.top = (half_rows - fit.height) / 2;
   return fit;

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "platform/vga/display_aspect.h"
+
 namespace unchained::frontends {
 
 namespace {
 
-constexpr int kAspectWidth = 4;
-constexpr int kAspectHeight = 3;
+constexpr int kAspectWidth = platform::kDisplayAspect.width;
+constexpr int kAspectHeight = platform::kDisplayAspect.height;
 
 PictureRect centred(int output_width, int output_height, int width, int height) {
   return {(output_width - width) / 2, (output_height - height) / 2, width, height};

@@ -42,10 +42,10 @@ INSTANTIATE_TEST_SUITE_P(Table, FitPicture,
                                            FitCase{1, 1, {0, 0, 1, 1}}, FitCase{0, 10, {0, 0, 0, 0}}));
 
 TEST(PlaceTextTest, CentresTheTextWhereItFitsOnly) {
-  EXPECT_EQ(place_text(160, 50, kTextColumns, kTextRows), (TextPlace{40, 12}));
-  EXPECT_EQ(place_text(80, 25, kTextColumns, kTextRows), (TextPlace{0, 0}));
-  EXPECT_EQ(place_text(79, 50, kTextColumns, kTextRows), std::nullopt);
-  EXPECT_EQ(place_text(160, 24, kTextColumns, kTextRows), std::nullopt);
+  EXPECT_EQ(place_text(160, 50, 80, 25), (TextPlace{40, 12}));
+  EXPECT_EQ(place_text(80, 25, 80, 25), (TextPlace{0, 0}));
+  EXPECT_EQ(place_text(79, 50, 80, 25), std::nullopt);
+  EXPECT_EQ(place_text(160, 24, 80, 25), std::nullopt);
 }
 
 platform::RgbImage image_of(int width, int height, std::uint32_t colour) {
@@ -125,6 +125,22 @@ class TerminalTextTest : public ::testing::Test {
     pc_.out(platform::vga_port::kCrtcIndex, index);
     pc_.out(platform::vga_port::kCrtcData, value);
   }
+  // The text screen as display frame `number` shows it.
+  void draw(std::uint64_t number, int left, int top, CellGrid& grid) {
+    draw_text(platform::DisplayFrame(pc_.vga(), number).text_screen(), left, top, grid);
+  }
+  // What the canvas makes of the adapter's state now, in a grid with room for the text.
+  CellGrid canvas_grid() {
+    TerminalCanvas canvas;
+    platform::RgbImage image;
+    const platform::DisplayFrame frame(pc_.vga(), 0);
+    CellGrid grid(160, 50);
+    canvas.draw(frame, [&]() -> const platform::RgbImage& {
+      frame.render(image);
+      return image;
+    }, grid);
+    return grid;
+  }
 
   platform::SoftwarePc pc_;
 };
@@ -139,7 +155,7 @@ TEST_F(TerminalTextTest, CellsShowCodePage437InTheAttributesColours) {
   put(0, 3, 0x00, 0x1E);  // no glyph: the background
   put(24, 79, 0xDB, 0x0E);  // a full block: all foreground
   CellGrid grid(82, 27);
-  draw_text(pc_.vga(), 0, 1, 1, grid);
+  draw(0, 1, 1, grid);
   EXPECT_EQ(grid.at(1, 1), (TerminalCell{U'A', kBrightYellow, kBlue}));
   EXPECT_EQ(grid.at(2, 1), (TerminalCell{U'\u2500', kLightGrey, 0}));
   EXPECT_EQ(grid.at(3, 1), (TerminalCell{U'\u263A', kLightGrey, 0}));
@@ -158,23 +174,24 @@ TEST_F(TerminalTextTest, ColoursComeThroughThePaletteAndTheDac) {
   for (const std::uint8_t v : {std::uint8_t{0x3F}, std::uint8_t{0x20}, std::uint8_t{0x00}}) pc_.out(platform::vga_port::kDacData, v);
   put(0, 0, 'x', 0x01);
   CellGrid grid(80, 25);
-  draw_text(pc_.vga(), 0, 0, 0, grid);
+  draw(0, 0, 0, grid);
   EXPECT_EQ(grid.at(0, 0), (TerminalCell{U'x', 0xFF8200, 0}));
 }
 
 TEST_F(TerminalTextTest, BlinkingCharactersGoWithTheBlinkPhase) {
   put(0, 0, 'B', 0x8F);  // blinking white on black
   CellGrid grid(80, 25);
-  draw_text(pc_.vga(), 0, 0, 0, grid);
+  draw(0, 0, 0, grid);
   EXPECT_EQ(grid.at(0, 0).glyph, U'B');
-  draw_text(pc_.vga(), 16, 0, 0, grid);
+  draw(16, 0, 0, grid);
   EXPECT_EQ(grid.at(0, 0), make_cell(U' ', 0, 0)) << "blinked off";
 }
 
 TEST_F(TerminalTextTest, OnlyTheNormalCellHeightIsDrawnAsText) {
-  EXPECT_TRUE(has_plain_text_cells(pc_.vga()));
+  put(12, 40, 'X', 0x0F);
+  EXPECT_EQ(canvas_grid().at(80, 24).glyph, U'X') << "16-line cells: as text";
   set_crtc(0x09, static_cast<std::uint8_t>((pc_.vga().crtc[0x09] & 0xE0) | 0x0E));  // a squash step
-  EXPECT_FALSE(has_plain_text_cells(pc_.vga()));
+  EXPECT_NE(canvas_grid().at(80, 24).glyph, U'X') << "15-line cells: as a picture";
 }
 
 TEST_F(TerminalTextTest, ATextFrameTooBigForTheTerminalIsAPicture) {

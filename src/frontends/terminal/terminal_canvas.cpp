@@ -5,11 +5,22 @@
 
 namespace unchained::frontends {
 
+namespace {
+
+// Where the frame's text goes in the grid, if it is drawn as text.
+std::optional<TextPlace> text_place(const platform::DisplayFrame& frame, const CellGrid& grid) {
+  if (frame.is_graphics()) return std::nullopt;
+  const platform::TextScreen& screen = frame.text_screen();
+  if (!screen.has_standard_cells()) return std::nullopt;
+  return place_text(grid.columns(), grid.rows(), screen.columns(), screen.rows());
+}
+
+}  // namespace
+
 void TerminalCanvas::draw(const platform::DisplayFrame& frame, const std::function<const platform::RgbImage&()>& pixels,
                           CellGrid& grid) {
-  const std::optional<TextPlace> text = place_text(grid.columns(), grid.rows(), kTextColumns, kTextRows);
-  if (!frame.is_graphics() && text && has_plain_text_cells(frame.adapter())) {
-    draw_text(frame.adapter(), frame.number(), text->left, text->top, grid);
+  if (const std::optional<TextPlace> text = text_place(frame, grid)) {
+    draw_text(frame.text_screen(), text->left, text->top, grid);
   } else {
     scaler_.draw(pixels(), fit_picture(grid.columns(), grid.rows()), grid);
   }

@@ -14,20 +14,14 @@
 
 #include <atomic>
 #include <memory>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 #include "frontends/common/frame_handover.h"
 #include "frontends/common/frontend.h"
 #include "frontends/common/wall_clock_pacer.h"
+#include "frontends/window/window_unavailable.h"
 
 namespace unchained::frontends {
-
-// No window could be opened (no display, no video driver).
-struct WindowUnavailable : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 class WindowFrontEnd final : public FrontEnd {
  public:
@@ -45,11 +39,12 @@ class WindowFrontEnd final : public FrontEnd {
  private:
   struct Sdl;
   void show_window();
+  void present_newest_frame(platform::RgbImage& incoming);
 
-  std::unique_ptr<Sdl> sdl_;
+  KeyQueue keys_;        // to the machine thread, from the window's input
+  std::unique_ptr<Sdl> sdl_;  // the window thread's, but for waking it
   WallClockPacer pacer_;
   FrameMailbox mailbox_;
-  KeyQueue keys_;
   std::vector<std::uint8_t> key_bytes_;  // the machine thread's
   platform::RgbImage handing_;           // the machine thread's, on its way to the mailbox
   std::atomic<bool> stop_{false};        // the window has been closed

@@ -1,0 +1,114 @@
+#include "frontends/window/sdl_window.h"
+
+#include <SDL2/SDL_opengl.h>
+
+#include <string>
+
+namespace unchained::frontends {
+
+namespace {
+
+constexpr const char* kTitle = "unchained";
+constexpr int kInitialWidth = 960;
+constexpr int kInitialHeight = 720;
+
+// Whether the renderer draws with the CPU: SDL's software renderer, or
+// OpenGL on Mesa's software rasterisers (a machine without a GPU, Xvfb).
+bool draws_without_gpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  const std::string name = info.name ? info.name : "";
+  if (name.rfind("opengl", 0) != 0) return false;
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const GLubyte* gl_renderer = get_string ? get_string(GL_RENDERER) : nullptr;
+  if (!gl_renderer) return false;
+  const std::string gl(reinterpret_cast<const char*>(gl_renderer));
+  return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos;
+}
+
+// Vsync where the driver has it, against tearing: presenting then waits
+// for the monitor, but only on the window's thread, and the machine's
+// thread keeps to the wall clock. Without it every new frame is presented
+// as it comes, at the machine's pace.
+SDL_Renderer* create_renderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) fail_with_sdl_error("cannot create a renderer");
+  return renderer;
+}
+
+}  // namespace
+
+void fail_with_sdl_error(const char* what) { throw WindowUnavailable(std::string(what) + ": " + SDL_GetError()); }
+
+bool takes_frame_pixels(const SDL_Surface* surface) {
+  if (!surface) return false;
+  const Uint32 format = surface->format->format;
+  return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+SdlWindow::Video::Video() {
+  // Nearest-neighbour keeps the pixels sharp at any window size; it must
+  // be set before any texture exists.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // A software renderer's window surface otherwise goes through OpenGL,
+  // which without a GPU costs far more than the copy it saves.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_with_sdl_error("cannot start SDL video");
+}
+
+SdlWindow::Video::~Video() { SDL_Quit(); }
+
+SdlWindow::SdlWindow() {
+  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kInitialWidth, kInitialHeight,
+                                 SDL_WINDOW_RESIZABLE));
+  if (!window_) fail_with_sdl_error("cannot create the window");
+  renderer_.reset(create_renderer(window()));
+  // Without a GPU the frames are scaled into the window surface by the
+  // CPU, which costs a fraction of SDL's software renderer.
+  if (draws_without_gpu(renderer()) && takes_frame_pixels(SDL_GetWindowSurface(window()))) renderer_.reset();
+  wake_event_ = SDL_RegisterEvents(1);
+  if (wake_event_ == static_cast<Uint32>(-1)) fail_with_sdl_error("cannot register an event");
+}
+
+void SdlWindow::output_size(int& width, int& height) const {
+  if (!renderer() || SDL_GetRendererOutputSize(renderer(), &width, &height) != 0) {
+    SDL_GetWindowSize(window(), &width, &height);
+  }
+}
+
+void SdlWindow::wake() const {
+  SDL_Event event{};
+  event.type = wake_event_;
+  SDL_PushEvent(&event);
+}
+
+void SdlWindow::toggle_fullscreen(const PictureRect& picture) {
+  if (SDL_SetWindowFullscreen(window(), fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+  fullscreen_ = !fullscreen_;
+  int x = 0;
+  int y = 0;
+  SDL_GetMouseState(&x, &y);
+  update_cursor(picture, x, y);
+}
+
+void SdlWindow::update_cursor(const PictureRect& picture, int window_x, int window_y) const {
+  bool over_picture = false;
+  if (fullscreen_) {
+    int window_width = 0;
+    int window_height = 0;
+    int output_width = 0;
+    int output_height = 0;
+    SDL_GetWindowSize(window(), &window_width, &window_height);
+    output_size(output_width, output_height);
+    if (window_width > 0 && window_height > 0) {
+      over_picture = picture.contains(window_x * output_width / window_width, window_y * output_height / window_height);
+    }
+  }
+  SDL_ShowCursor(over_picture ? SDL_DISABLE : SDL_ENABLE);
+}
+
+}  // namespace unchained::frontends

@@ -31,16 +31,15 @@ void resize(RgbImage& out, int width, int height) {
 // consecutive bytes of video memory (each address gives the four planes'
 // pixels in order), which are returned in place; other layouts are
 // gathered into `scratch`.
-const std::uint8_t* graphics_row(const VgaAdapter& vga, int y, std::array<std::uint8_t, kGraphicsWidth>& scratch) {
-  const std::uint32_t row_advance = 2u * vga.crtc[kCrtcOffset];
-  const std::uint32_t row = vga.latched_display_start() + row_advance * static_cast<std::uint32_t>(y);
-  const std::uint32_t first = row & 0xFFFF;
-  const bool byte_mode = !(vga.crtc[kCrtcUnderline] & kCrtcDoubleWord) && (vga.crtc[kCrtcModeControl] & kCrtcByteMode);
-  if (byte_mode && first + kGraphicsWidth / 4 <= kPlaneBytes) return vga.memory[first].data();
+const std::uint8_t* graphics_row(const VgaAdapter& vga, const CrtcAddressing& addressing, int y,
+                                 std::array<std::uint8_t, kGraphicsWidth>& scratch) {
+  const std::uint32_t row = vga.latched_display_start() + addressing.row_advance * static_cast<std::uint32_t>(y);
+  const std::uint32_t first = addressing.plane_offset(row);
+  if (addressing.is_byte_mode() && first + kGraphicsWidth / 4 <= kPlaneBytes) return vga.memory[first].data();
   for (std::uint32_t c = 0; c < kGraphicsWidth / 4; ++c) {
     // Each character clock shows the four planes' bytes at one address.
-    const auto& bytes = vga.memory[vga.crtc_address(row + c)];
-    for (unsigned p = 0; p < 4; ++p) scratch[4 * c + p] = bytes[p];
+    const auto& bytes = vga.memory[addressing.plane_offset(row + c)];
+    for (unsigned p = 0; p < kPlanes; ++p) scratch[kPlanes * c + p] = bytes[p];
   }
   return scratch.data();
 }
@@ -140,10 +139,11 @@ void DisplayFrame::render(RgbImage& out) const {
 void DisplayFrame::render_graphics(RgbImage& out) const {
   resize(out, kGraphicsWidth, kGraphicsHeight);
   const RgbTable colours = dac_colours(vga_);
+  const CrtcAddressing addressing = vga_.crtc_addressing();
   std::array<std::uint8_t, kGraphicsWidth> scratch;
   std::uint32_t* dst = out.pixels.data();
   for (int y = 0; y < kGraphicsHeight; ++y) {
-    const std::uint8_t* src = graphics_row(vga_, y, scratch);
+    const std::uint8_t* src = graphics_row(vga_, addressing, y, scratch);
     for (int x = 0; x < kGraphicsWidth; x += 4, src += 4, dst += 4) {
       // One load for four pixels; the shifts keep plane order on any host.
       const std::uint32_t word = std::uint32_t{src[0]} | (std::uint32_t{src[1]} << 8) |
@@ -159,9 +159,10 @@ void DisplayFrame::render_graphics(RgbImage& out) const {
 void DisplayFrame::render_graphics_raster(RgbImage& out) const {
   resize(out, kGraphicsWidth, kRasterGraphicsHeight);
   BeamDac beam(vga_, raster_->changes(), picture_start());
+  const CrtcAddressing addressing = vga_.crtc_addressing();
   std::array<std::uint8_t, kGraphicsWidth> scratch;
   for (int line = 0; line < kRasterGraphicsHeight; ++line) {
-    const std::uint8_t* indices = graphics_row(vga_, line / 2, scratch);
+    const std::uint8_t* indices = graphics_row(vga_, addressing, line / 2, scratch);
     beam.draw_line(picture_start() + static_cast<Tick>(line) * kDotsPerLine, indices, kGraphicsWidth,
                    out.pixels.data() + static_cast<std::size_t>(line) * kGraphicsWidth);
   }

@@ -57,14 +57,14 @@ void TextScreen::read_cells(const VgaAdapter& vga, std::uint64_t frame_number) {
   cursor_.end_line = vga.crtc[kCrtcCursorEnd] & kCrtcRowScanBits;
   const bool cursor_on = !(vga.crtc[kCrtcCursorStart] & kCrtcCursorOff) && !(frame_number & kCursorBlinkBit);
   const std::uint32_t cursor_address = (std::uint32_t{vga.crtc[kCrtcCursorHigh]} << 8) | vga.crtc[kCrtcCursorLow];
-  const std::uint32_t row_advance = 2u * vga.crtc[kCrtcOffset];
+  const CrtcAddressing addressing = vga.crtc_addressing();
 
   cells_.resize(static_cast<std::size_t>(rows_) * kTextColumns);
   std::uint32_t row_counter = vga.latched_display_start();
-  for (int r = 0; r < rows_; ++r, row_counter += row_advance) {
+  for (int r = 0; r < rows_; ++r, row_counter += addressing.row_advance) {
     for (int column = 0; column < kTextColumns; ++column) {
       const std::uint32_t counter = (row_counter + static_cast<std::uint32_t>(column)) & 0xFFFF;
-      const auto& bytes = vga.memory[vga.crtc_address(counter)];
+      const auto& bytes = vga.memory[addressing.plane_offset(counter)];
       const std::uint8_t a = bytes[1];
       TextCell& cell = cells_[static_cast<std::size_t>(r) * kTextColumns + static_cast<std::size_t>(column)];
       cell.character = bytes[0];

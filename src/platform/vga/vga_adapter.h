@@ -13,6 +13,25 @@
 
 namespace unchained::platform {
 
+// How the CRTC walks video memory: its memory address counter advances by
+// the offset register (13h, in words) from one row to the next, and turns
+// into a plane offset by the addressing mode of registers 14h (double
+// words) and 17h (bytes, or words with bit 0 from bit 15 or 13): a shift
+// left and high counter bits brought round. Taken apart once a frame, used
+// for graphics and text alike.
+struct CrtcAddressing {
+  std::uint32_t row_advance = 0;
+  unsigned shift = 0;
+  unsigned high_shift = 0;
+  std::uint32_t high_mask = 0;
+
+  std::uint32_t plane_offset(std::uint32_t counter) const {
+    return ((counter << shift) | ((counter >> high_shift) & high_mask)) & (kPlaneBytes - 1);
+  }
+  // Byte mode: consecutive counter values are consecutive offsets.
+  bool is_byte_mode() const { return shift == 0 && high_mask == 0; }
+};
+
 class VgaAdapter {
  public:
   VgaAdapter();
@@ -66,14 +85,15 @@ class VgaAdapter {
     write_memory_general(offset, value);
   }
 
-  // The CRTC's memory address counter as a plane offset, by the addressing
-  // mode of registers 14h (double word) and 17h (byte, or word with its wrap bit).
-  std::uint32_t crtc_address(std::uint32_t counter) const {
-    if (crtc[kCrtcUnderline] & kCrtcDoubleWord) return ((counter << 2) | ((counter >> 14) & 3)) & 0xFFFF;
-    if (crtc[kCrtcModeControl] & kCrtcByteMode) return counter & 0xFFFF;
-    const unsigned wrap_bit = (crtc[kCrtcModeControl] & kCrtcAddressWrap) ? 15 : 13;
-    return ((counter << 1) | ((counter >> wrap_bit) & 1)) & 0xFFFF;
+  // The CRTC's addressing mode as its registers set it now.
+  CrtcAddressing crtc_addressing() const {
+    const std::uint32_t row_advance = 2u * crtc[kCrtcOffset];
+    if (crtc[kCrtcUnderline] & kCrtcDoubleWord) return {row_advance, 2, 14, 3};
+    if (crtc[kCrtcModeControl] & kCrtcByteMode) return {row_advance, 0, 0, 0};
+    return {row_advance, 1, (crtc[kCrtcModeControl] & kCrtcAddressWrap) ? 15u : 13u, 1};
   }
+  // For one address; a frame takes crtc_addressing() apart once instead.
+  std::uint32_t crtc_address(std::uint32_t counter) const { return crtc_addressing().plane_offset(counter); }
 
   // Byte o of plane p.
   std::uint8_t& plane(unsigned p, std::uint32_t o) { return memory[o % kPlaneBytes][p % kPlanes]; }

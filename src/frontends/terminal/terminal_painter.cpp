@@ -99,14 +99,37 @@ void put_csi_count(int n, char final, std::string& out) {
   out.push_back(final);
 }
 
-// One way of writing a cell: this glyph, with these colours needed.
-struct Way {
-  char32_t glyph;
-  bool needs_fg;
-  std::uint32_t fg;
-  bool needs_bg;
-  std::uint32_t bg;
+// Absolute: CSI row;column H, shortened where row or column is 1.
+std::size_t jump_length(int row, int column) {
+  return 3 + (row > 0 || column > 0 ? digits(static_cast<unsigned>(row + 1)) : 0) +
+         (column > 0 ? 1 + digits(static_cast<unsigned>(column + 1)) : 0);
+}
+
+// The ways down or up a column the cursor can go, and their cost in bytes.
+enum class Down : std::uint8_t { none, line_feeds, down, up };
+struct DownStep {
+  Down way;
+  std::size_t cost;
 };
+
+DownStep cheapest_down(int rows_down) {
+  if (rows_down > 0) {
+    const auto feeds = static_cast<std::size_t>(rows_down);  // raw output: a line feed keeps the column
+    const std::size_t down = csi_count_length(rows_down);
+    return feeds <= down ? DownStep{Down::line_feeds, feeds} : DownStep{Down::down, down};
+  }
+  if (rows_down < 0) return {Down::up, csi_count_length(-rows_down)};
+  return {Down::none, 0};
+}
+
+void move_down(Down way, int rows_down, std::string& out) {
+  switch (way) {
+    case Down::none: break;
+    case Down::line_feeds: out.append(static_cast<std::size_t>(rows_down), '\n'); break;
+    case Down::down: put_csi_count(rows_down, 'B', out); break;
+    case Down::up: put_csi_count(-rows_down, 'A', out); break;
+  }
+}
 
 }  // namespace
 
@@ -148,8 +171,27 @@ std::size_t TerminalPainter::cell_cost_without_colours(const TerminalCell& cell)
   return kNever;
 }
 
+struct TerminalPainter::Way {
+  char32_t glyph;
+  bool needs_fg;
+  std::uint32_t fg;
+  bool needs_bg;
+  std::uint32_t bg;
+};
+
 void TerminalPainter::write_cell(const TerminalCell& cell, int columns, std::string& out) {
-  // The ways this cell can be written; the cheapest with the colours in force wins.
+  const Way way = cheapest_way(cell);
+  set_colours(way, out);
+  put_utf8(way.glyph, out);
+  ++column_;
+  // After the last column the cursor waits to wrap; terminals have
+  // disagreed on where it is then, so nothing is assumed.
+  if (column_ >= columns) row_ = column_ = -1;
+}
+
+TerminalPainter::Way TerminalPainter::cheapest_way(const TerminalCell& cell) const {
+  // The ways this cell can be written; the cheapest with the colours in
+  // force wins, the first of those that cost the same.
   Way ways[2];
   int count = 1;
   if (cell.glyph == kSpaceGlyph) {
@@ -176,119 +218,118 @@ void TerminalPainter::write_cell(const TerminalCell& cell, int columns, std::str
       best = &w;
     }
   }
-  const bool set_fg = best->needs_fg && !fg_.is(best->fg);
-  const bool set_bg = best->needs_bg && !bg_.is(best->bg);
-  if (set_fg || set_bg) {
-    char sgr[48];
-    char* at = sgr;
-    *at++ = '\x1b';
-    *at++ = '[';
-    if (set_fg) at = put_colour(at, '3', best->fg);
-    if (set_fg && set_bg) *at++ = ';';
-    if (set_bg) at = put_colour(at, '4', best->bg);
-    *at++ = 'm';
-    out.append(sgr, static_cast<std::size_t>(at - sgr));
-    if (set_fg) fg_ = {true, best->fg};
-    if (set_bg) bg_ = {true, best->bg};
-  }
-  put_utf8(best->glyph, out);
-  ++column_;
-  // After the last column the cursor waits to wrap; terminals have
-  // disagreed on where it is then, so nothing is assumed.
-  if (column_ >= columns) row_ = column_ = -1;
+  return *best;
 }
+
+// One SGR sequence for the colours `way` needs and the terminal has not.
+void TerminalPainter::set_colours(const Way& way, std::string& out) {
+  const bool set_fg = way.needs_fg && !fg_.is(way.fg);
+  const bool set_bg = way.needs_bg && !bg_.is(way.bg);
+  if (!set_fg && !set_bg) return;
+  char sgr[48];
+  char* at = sgr;
+  *at++ = '\x1b';
+  *at++ = '[';
+  if (set_fg) at = put_colour(at, '3', way.fg);
+  if (set_fg && set_bg) *at++ = ';';
+  if (set_bg) at = put_colour(at, '4', way.bg);
+  *at++ = 'm';
+  out.append(sgr, static_cast<std::size_t>(at - sgr));
+  if (set_fg) fg_ = {true, way.fg};
+  if (set_bg) bg_ = {true, way.bg};
+}
+
+enum class TerminalPainter::Across : std::uint8_t {
+  none,
+  carriage_return,
+  forward,
+  back_spaces,
+  back,
+  to_column,
+  return_forward,
+  bridge,  // the cells on the way written again
+};
 
 void TerminalPainter::move_to(const CellGrid& target, int row, int column, std::string& out) {
   if (row_ == row && column_ == column) return;
-
-  // Absolute: CSI row;column H, shortened where row or column is 1.
-  std::size_t absolute = 3 + (row > 0 || column > 0 ? digits(static_cast<unsigned>(row + 1)) : 0) +
-                         (column > 0 ? 1 + digits(static_cast<unsigned>(column + 1)) : 0);
-
-  enum class Vertical { none, line_feeds, down, up };
-  enum class Horizontal { none, carriage_return, forward, back_spaces, back, to_column, return_forward, bridge };
-  Vertical vertical = Vertical::none;
-  Horizontal horizontal = Horizontal::none;
-  std::size_t relative = kNever;
-  if (row_ >= 0) {
-    const int dr = row - row_;
-    std::size_t v = 0;
-    if (dr > 0) {
-      const auto feeds = static_cast<std::size_t>(dr);  // raw output: a line feed keeps the column
-      const std::size_t down = csi_count_length(dr);
-      vertical = feeds <= down ? Vertical::line_feeds : Vertical::down;
-      v = std::min(feeds, down);
-    } else if (dr < 0) {
-      vertical = Vertical::up;
-      v = csi_count_length(-dr);
-    }
-    std::size_t h = kNever;
-    auto consider = [&h, &horizontal](std::size_t cost, Horizontal way) {
-      if (cost < h) {
-        h = cost;
-        horizontal = way;
-      }
-    };
-    if (column_ >= 0) {
-      const int dc = column - column_;
-      if (dc == 0) {
-        consider(0, Horizontal::none);
-      } else if (dc > 0) {
-        consider(csi_count_length(dc), Horizontal::forward);
-        if (dr == 0) {
-          // Writing the unchanged cells again, where that is shorter than a move.
-          std::size_t bridge = 0;
-          for (int c = column_; c < column && bridge < h; ++c) bridge += cell_cost_without_colours(target.at(c, row));
-          consider(bridge, Horizontal::bridge);
-        }
-      } else {
-        consider(static_cast<std::size_t>(-dc), Horizontal::back_spaces);
-        consider(csi_count_length(-dc), Horizontal::back);
-      }
-    }
-    if (column == 0) consider(1, Horizontal::carriage_return);
-    consider(column == 0 ? 3 : 3 + digits(static_cast<unsigned>(column + 1)), Horizontal::to_column);
-    if (column > 0) consider(1 + csi_count_length(column), Horizontal::return_forward);
-    relative = v + h;
-  }
-
-  if (absolute <= relative) {
-    out += "\x1b[";
-    if (row > 0 || column > 0) put_number(static_cast<unsigned>(row + 1), out);
-    if (column > 0) {
-      out.push_back(';');
-      put_number(static_cast<unsigned>(column + 1), out);
-    }
-    out.push_back('H');
-    row_ = row;
-    column_ = column;
+  // Where the cursor is not known, only an absolute move goes.
+  if (row_ < 0) {
+    jump_to(row, column, out);
     return;
   }
-
-  const int dr = row - row_;
-  switch (vertical) {
-    case Vertical::none: break;
-    case Vertical::line_feeds: out.append(static_cast<std::size_t>(dr), '\n'); break;
-    case Vertical::down: put_csi_count(dr, 'B', out); break;
-    case Vertical::up: put_csi_count(-dr, 'A', out); break;
+  const int rows_down = row - row_;
+  const DownStep down = cheapest_down(rows_down);
+  const AcrossStep across = cheapest_across(target, row, column);
+  if (jump_length(row, column) <= down.cost + across.cost) {
+    jump_to(row, column, out);
+    return;
   }
+  move_down(down.way, rows_down, out);
   row_ = row;
-  switch (horizontal) {
-    case Horizontal::none: break;
-    case Horizontal::carriage_return: out.push_back('\r'); break;
-    case Horizontal::forward: put_csi_count(column - column_, 'C', out); break;
-    case Horizontal::back_spaces: out.append(static_cast<std::size_t>(column_ - column), '\b'); break;
-    case Horizontal::back: put_csi_count(column_ - column, 'D', out); break;
-    case Horizontal::to_column:
+  move_across(across.way, target, row, column, out);
+}
+
+void TerminalPainter::jump_to(int row, int column, std::string& out) {
+  out += "\x1b[";
+  if (row > 0 || column > 0) put_number(static_cast<unsigned>(row + 1), out);
+  if (column > 0) {
+    out.push_back(';');
+    put_number(static_cast<unsigned>(column + 1), out);
+  }
+  out.push_back('H');
+  row_ = row;
+  column_ = column;
+}
+
+TerminalPainter::AcrossStep TerminalPainter::cheapest_across(const CellGrid& target, int row, int column) const {
+  // Of ways that cost the same, the first considered.
+  AcrossStep best{Across::none, kNever};
+  auto consider = [&best](std::size_t cost, Across way) {
+    if (cost < best.cost) best = {way, cost};
+  };
+  if (column_ >= 0) {
+    const int dc = column - column_;
+    if (dc == 0) {
+      consider(0, Across::none);
+    } else if (dc > 0) {
+      consider(csi_count_length(dc), Across::forward);
+      if (row == row_) consider(bridge_cost(target, row, column, best.cost), Across::bridge);
+    } else {
+      consider(static_cast<std::size_t>(-dc), Across::back_spaces);
+      consider(csi_count_length(-dc), Across::back);
+    }
+  }
+  if (column == 0) consider(1, Across::carriage_return);
+  consider(column == 0 ? 3 : 3 + digits(static_cast<unsigned>(column + 1)), Across::to_column);
+  if (column > 0) consider(1 + csi_count_length(column), Across::return_forward);
+  return best;
+}
+
+// Writing the unchanged cells up to `column` again, where that is shorter
+// than a move; counted no further than `limit`.
+std::size_t TerminalPainter::bridge_cost(const CellGrid& target, int row, int column, std::size_t limit) const {
+  std::size_t cost = 0;
+  for (int c = column_; c < column && cost < limit; ++c) cost += cell_cost_without_colours(target.at(c, row));
+  return cost;
+}
+
+void TerminalPainter::move_across(Across way, const CellGrid& target, int row, int column, std::string& out) {
+  switch (way) {
+    case Across::none: break;
+    case Across::carriage_return: out.push_back('\r'); break;
+    case Across::forward: put_csi_count(column - column_, 'C', out); break;
+    case Across::back_spaces: out.append(static_cast<std::size_t>(column_ - column), '\b'); break;
+    case Across::back: put_csi_count(column_ - column, 'D', out); break;
+    case Across::to_column:
       out += "\x1b[";
       if (column > 0) put_number(static_cast<unsigned>(column + 1), out);
       out.push_back('G');
       break;
-    case Horizontal::return_forward:
+    case Across::return_forward:
       out.push_back('\r');
       put_csi_count(column, 'C', out);
       break;
-    case Horizontal::bridge:
+    case Across::bridge:
       while (column_ < column) write_cell(target.at(column_, row), target.columns(), out);
       break;
   }

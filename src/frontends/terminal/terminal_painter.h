@@ -73,8 +73,23 @@ class TerminalPainter {
     std::uint32_t rgb = 0;
     bool is(std::uint32_t v) const { return known && rgb == v; }
   };
+  // The ways along a row the cursor can go (defined with the painter).
+  enum class Across : std::uint8_t;
+  struct AcrossStep {
+    Across way;
+    std::size_t cost;  // in bytes
+  };
+
   void move_to(const CellGrid& target, int row, int column, std::string& out);
+  void jump_to(int row, int column, std::string& out);
+  AcrossStep cheapest_across(const CellGrid& target, int row, int column) const;
+  std::size_t bridge_cost(const CellGrid& target, int row, int column, std::size_t limit) const;
+  void move_across(Across way, const CellGrid& target, int row, int column, std::string& out);
+  // One way of writing a cell: a glyph, with the colours it needs.
+  struct Way;
   void write_cell(const TerminalCell& cell, int columns, std::string& out);
+  Way cheapest_way(const TerminalCell& cell) const;
+  void set_colours(const Way& way, std::string& out);
   std::size_t cell_cost_without_colours(const TerminalCell& cell) const;
 
   CellGrid shown_;

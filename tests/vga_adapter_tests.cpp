@@ -202,6 +202,40 @@ TEST(VgaRegisterTest, ModeSetLeavesTheTimingRegistersProtected) {
   }
 }
 
+// ---------------------------------------------------------------- CRTC addressing
+
+struct CrtcAddressCase {
+  std::uint8_t underline;     // CRTC 14h
+  std::uint8_t mode_control;  // CRTC 17h
+  std::uint32_t counter;
+  std::uint32_t plane_offset;  // worked out by hand
+};
+
+TEST(CrtcAddressingTest, TheMemoryAddressCounterTurnsIntoAPlaneOffsetByTheAddressingMode) {
+  const std::array<CrtcAddressCase, 9> kCases = {{
+      {0x00, 0xE3, 0x1234, 0x1234},  // bytes
+      {0x00, 0xE3, 0x1FFFF, 0xFFFF},
+      {0x00, 0xA3, 0x2001, 0x4002},  // words, bit 0 from bit 15
+      {0x00, 0xA3, 0x8001, 0x0003},
+      {0x00, 0x83, 0x2001, 0x4003},  // words, bit 0 from bit 13
+      {0x00, 0x83, 0x8001, 0x0002},
+      {0x40, 0xA3, 0x0123, 0x048C},  // double words, bits 0-1 from bits 14-15
+      {0x40, 0xE3, 0x4001, 0x0005},  // double words win over byte mode
+      {0x40, 0xA3, 0xC000, 0x0003},
+  }};
+  for (const auto& c : kCases) {
+    VgaAdapter vga;
+    vga.crtc[kCrtcUnderline] = c.underline;
+    vga.crtc[kCrtcModeControl] = c.mode_control;
+    vga.crtc[kCrtcOffset] = 0x28;
+    const CrtcAddressing addressing = vga.crtc_addressing();
+    EXPECT_EQ(addressing.plane_offset(c.counter), c.plane_offset)
+        << std::hex << "14h " << int{c.underline} << " 17h " << int{c.mode_control} << " counter " << c.counter;
+    EXPECT_EQ(addressing.is_byte_mode(), c.underline == 0 && (c.mode_control & 0x40) != 0);
+    EXPECT_EQ(addressing.row_advance, 80u) << "the offset register counts words";
+  }
+}
+
 // ---------------------------------------------------------------- DAC
 
 Palette test_palette() {

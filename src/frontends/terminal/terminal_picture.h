@@ -33,6 +33,7 @@ class HalfBlockScaler {
   // a target are consecutive; the weights are the overlaps scaled to sum
   // to 1 << kWeightBits, so a mean is a shift.
   static constexpr unsigned kWeightBits = 16;
+  static constexpr std::uint32_t kHalf = std::uint32_t{1} << (kWeightBits - 1);  // rounds a weighted sum
   struct Axis {
     int source = 0;
     int target = 0;
@@ -41,6 +42,14 @@ class HalfBlockScaler {
     std::vector<std::uint32_t> weight;
     void prepare(int source_length, int target_length);
   };
+
+  bool take_shape(const platform::RgbImage& image, const PictureFit& fit);
+  void resample_across(const platform::RgbImage& image, bool same_shape);
+  void linearise_row(const std::uint32_t* source);
+  void resample_row_across(std::size_t y);
+  void resample_down();
+  void resample_column_down(std::size_t k);
+  void put_cells(const PictureFit& fit, CellGrid& grid) const;
 
   std::array<std::uint16_t, 256> to_linear_{};
   std::vector<std::uint8_t> to_srgb_;  // by 16-bit linear value

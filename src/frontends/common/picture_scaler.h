@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/vga/display_frame.h"
+#include "platform/vga/rgb_image.h"
 
 namespace unchained::frontends {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/vga/display_frame.h"
+#include "platform/vga/rgb_image.h"
 
 namespace unchained::frontends {
 

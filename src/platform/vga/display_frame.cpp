@@ -1,6 +1,7 @@
 #include "platform/vga/display_frame.h"
 
 #include "platform/vga/text_display.h"
+#include "platform/vga/vga_adapter.h"
 
 #include <array>
 

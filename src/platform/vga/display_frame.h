@@ -12,36 +12,22 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "platform/vga/dac_timeline.h"
+#include "platform/vga/rgb_image.h"
 #include "platform/vga/text_screen.h"
-#include "platform/vga/vga_adapter.h"
 #include "platform/vga/vga_timing.h"
 
 namespace unchained::platform {
 
-struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row-major
-
-  static constexpr std::uint32_t rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
-  }
-};
+class VgaAdapter;
 
 // Graphics frames are 320x200, text frames 720x400 (80 columns of 9 dots).
 inline constexpr int kGraphicsWidth = 320;
 inline constexpr int kGraphicsHeight = 200;
 inline constexpr int kTextWidth = 720;
-inline constexpr int kTextHeight = 400;
-inline constexpr int kRasterGraphicsHeight = 400;
-
-// A 6-bit DAC value widened to 8 bits as the DAC's output does.
-constexpr std::uint8_t widen_dac(std::uint8_t v) {
-  return static_cast<std::uint8_t>(((v & 0x3F) << 2) | ((v & 0x3F) >> 4));
-}
+inline constexpr int kTextHeight = static_cast<int>(kVisibleLines);
+inline constexpr int kRasterGraphicsHeight = static_cast<int>(kVisibleLines);
 
 class DisplayFrame {
  public:
@@ -53,8 +39,6 @@ class DisplayFrame {
   // When the beam starts the frame's first visible scan line.
   Tick picture_start() const { return number_ * kTicksPerFrame; }
   bool is_graphics() const;
-  // The adapter's state in force for this frame, for a front-end that shows text as text.
-  const VgaAdapter& adapter() const { return vga_; }
   // What a text frame shows, cell by cell (not for graphics frames).
   const TextScreen& text_screen() const { return *text_; }
   bool is_raster() const { return raster_ != nullptr; }

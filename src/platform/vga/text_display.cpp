@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/vga/display_frame.h"
 
 namespace unchained::platform {
 
@@ -121,11 +122,5 @@ void render_text_dac_indices(const TextScreen& screen, std::uint32_t blank, RgbI
   for (unsigned i = 0; i < 16; ++i) indices[i] = screen.dac_index(i);
   draw(screen, indices, blank, out);
 }
-
-}  // namespace unchained::platform
-
-namespace unchained::platform {
-
-std::array<std::uint32_t, 16> text_colours(const VgaAdapter& vga) { return TextScreen(vga, 0).colours(); }
 
 }  // namespace unchained::platform

@@ -3,10 +3,9 @@
 // glyphs of the character generator, colours of the attribute controller)
 // drawn as the 720x400 picture of a text frame.
 
-#include <array>
 #include <cstdint>
 
-#include "platform/vga/display_frame.h"
+#include "platform/vga/rgb_image.h"
 #include "platform/vga/text_screen.h"
 
 namespace unchained::platform {
@@ -18,8 +17,5 @@ void render_text_screen(const TextScreen& screen, RgbImage& out);
 // pel mask), and `blank` where no colour is sent (the dots right of 8-dot
 // cells), for a frame that is coloured as the beam met the DAC.
 void render_text_dac_indices(const TextScreen& screen, std::uint32_t blank, RgbImage& out);
-
-// For the terminal until it reads DisplayFrame::text_screen(); to be removed.
-std::array<std::uint32_t, 16> text_colours(const VgaAdapter& vga);
 
 }  // namespace unchained::platform

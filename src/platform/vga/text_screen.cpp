@@ -4,6 +4,7 @@
 
 #include "platform/cp437_font.h"
 #include "platform/vga/display_frame.h"
+#include "platform/vga/vga_adapter.h"
 
 namespace unchained::platform {
 

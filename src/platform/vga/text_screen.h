@@ -28,9 +28,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/vga/vga_adapter.h"
-
 namespace unchained::platform {
+
+class VgaAdapter;
 
 // Rows of one glyph in the character generator (the row scan counter's range).
 inline constexpr unsigned kGlyphRows = 32;

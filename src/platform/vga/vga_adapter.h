@@ -92,8 +92,6 @@ class VgaAdapter {
     if (crtc[kCrtcModeControl] & kCrtcByteMode) return {row_advance, 0, 0, 0};
     return {row_advance, 1, (crtc[kCrtcModeControl] & kCrtcAddressWrap) ? 15u : 13u, 1};
   }
-  // For one address; a frame takes crtc_addressing() apart once instead.
-  std::uint32_t crtc_address(std::uint32_t counter) const { return crtc_addressing().plane_offset(counter); }
 
   // Byte o of plane p.
   std::uint8_t& plane(unsigned p, std::uint32_t o) { return memory[o % kPlaneBytes][p % kPlanes]; }

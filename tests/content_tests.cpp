@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "content/intro_content.h"
@@ -22,6 +23,10 @@ namespace unchained {
 namespace {
 
 const IntroContent& built_in() { return built_in_content(); }
+
+// The size of a content field, known when the test is compiled.
+template <typename Field>
+constexpr std::size_t size_of = std::tuple_size_v<Field>;
 
 std::string hex(std::uint8_t value) {
   char text[8];
@@ -53,6 +58,7 @@ class Findings {
 
 constexpr unsigned kPictureWidth = 320;
 constexpr unsigned kPictureHeight = 200;
+static_assert(size_of<decltype(IntroContent::Picture)> == kPictureWidth * kPictureHeight);
 
 std::uint8_t picture(unsigned x, unsigned y) { return built_in().Picture[kPictureWidth * y + x]; }
 
@@ -85,7 +91,6 @@ constexpr Band kFixedBands[] = {
 };
 
 TEST(PictureContent, FrameRingsAndBackgroundRowsHoldExactly) {
-  ASSERT_EQ(built_in().Picture.size(), kPictureWidth * kPictureHeight);
   for (const Band& band : kFixedBands) {
     SCOPED_TRACE(band.name);
     Findings findings;
@@ -114,7 +119,8 @@ TEST(PictureContent, ArtworkKeepsToItsIndicesAndColourFamilies) {
   for (unsigned y = 0; y < kPictureHeight; ++y)
     for (unsigned x = 0; x < kPictureWidth; ++x)
       if (picture(x, y) > 63)
-        outside.add("(" + std::to_string(x) + ", " + std::to_string(y) + ") holds " + std::to_string(picture(x, y)));
+        // Not "(" + std::string: GCC 12 misreads that in release builds (a false -Wrestrict).
+        outside.add(std::to_string(picture(x, y)) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
   EXPECT_TRUE(outside.none()) << "pixels beyond the artwork indices 0..63";
 
   struct Family {
@@ -140,6 +146,7 @@ TEST(PictureContent, ArtworkKeepsToItsIndicesAndColourFamilies) {
 
 constexpr unsigned kFontWidth = 320;
 constexpr unsigned kFontHeight = 48;
+static_assert(size_of<decltype(IntroContent::FontSheet)> == kFontWidth * kFontHeight);
 constexpr unsigned kCells = 60;
 constexpr std::uint8_t kFontBackground = 21;
 
@@ -169,7 +176,6 @@ TEST(GlyphOrderContent, NamesEachCellItsCharacter) {
 }
 
 TEST(FontSheetContent, CellsHoldGlyphsWhereTheGlyphOrderNamesThem) {
-  ASSERT_EQ(built_in().FontSheet.size(), kFontWidth * kFontHeight);
   enum class Kind { blank, glyph, full_height_glyph };
   struct CellRange {
     const char* name;
@@ -234,9 +240,11 @@ TEST(ScrollTextContent, TextsHaveTheirLengthsAndOnlyDrawableCharacters) {
       {"main text", built_in().MainScrollText, 359},
       {"members text", built_in().MembersScrollText, 1115},
   };
+  // Each text's characters and its NUL.
+  static_assert(size_of<decltype(IntroContent::MainScrollText)> == 359 + 1);
+  static_assert(size_of<decltype(IntroContent::MembersScrollText)> == 1115 + 1);
   for (const Text& text : kTexts) {
     SCOPED_TRACE(text.name);
-    ASSERT_EQ(text.bytes.size(), text.characters + 1);
     EXPECT_EQ(text.bytes.back(), 0) << "the text must end in its NUL";
     Findings findings;
     for (std::size_t i = 0; i < text.characters; ++i) {
@@ -256,6 +264,7 @@ TEST(ScrollTextContent, TextsHaveTheirLengthsAndOnlyDrawableCharacters) {
 
 constexpr unsigned kLoaderRows = 10;
 constexpr unsigned kLoaderColumns = 80;
+static_assert(size_of<decltype(IntroContent::LoaderScreenImage)> == kLoaderRows * kLoaderColumns);
 
 std::uint8_t loader(unsigned row, unsigned column) {
   return built_in().LoaderScreenImage[kLoaderColumns * row + column];
@@ -266,7 +275,6 @@ std::string cell_name(unsigned row, unsigned column) {
 }
 
 TEST(LoaderScreenContent, HoldsOnlyPrintableAndBoxCharacters) {
-  ASSERT_EQ(built_in().LoaderScreenImage.size(), kLoaderRows * kLoaderColumns);
   Findings findings;
   for (unsigned row = 0; row < kLoaderRows; ++row)
     for (unsigned column = 0; column < kLoaderColumns; ++column) {
@@ -480,7 +488,7 @@ TEST(ConsoleTextContent, NoVgaMessageHoldsItsTextAndSignature) {
       exact("terminator", 58, "$"),
   };
   const auto& message = built_in().NoVgaMessage;
-  ASSERT_EQ(message.size(), 59u);
+  static_assert(size_of<decltype(IntroContent::NoVgaMessage)> == 59);
   expect_layout(message, kLayout);
 
   // The signature: a handle, a group and a year, each after a dash.
@@ -523,7 +531,7 @@ TEST(ConsoleTextContent, ReportTemplateHoldsItsLabelsFieldsAndCredits) {
       exact("line end after the second credit", 231, "\n\r"),
       exact("terminator", 233, "$"),
   };
-  ASSERT_EQ(built_in().ReportTemplate.size(), 234u);
+  static_assert(size_of<decltype(IntroContent::ReportTemplate)> == 234);
   expect_layout(built_in().ReportTemplate, kLayout);
 }
 

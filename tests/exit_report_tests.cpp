@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "show_fixture.h"
@@ -42,26 +43,25 @@ TEST(ExitReport, BinaryFieldsHaveEightDigitsAndMoveTheCursorPastTheLabel) {
 
 TEST(ExitReport, TheFilledReportHasEveryFieldInItsPlace) {
   ShowBench bench;
+  // Port bytes to be told apart: no request pending at the interrupt
+  // controller, its mask A5h, CMOS index 0Ah holding 26h.
+  bench.machine.out(platform::port::kPicMask, 0xA5);
+  bench.machine.cmos().write_index(0x0A);
+  bench.machine.cmos().write_data(0x26);
   bench.intro->report.capture_snapshot();
-  const SystemSnapshot& snapshot = bench.intro->report.snapshot();
-  // The ROM sum covers the words at 0002h..0FFEh, not the one at 0000h.
-  std::uint16_t sum = 0;
-  for (unsigned offset = 2; offset < 0x1000; offset += 2)
-    sum = static_cast<std::uint16_t>(sum + bench.machine.rom().word(offset));
-  EXPECT_EQ(snapshot.rom_word_sum, sum);
+  // The ROM sum is that of all 2048 words but the one at 0000h.
+  std::uint16_t all_words = 0;
+  for (unsigned offset = 0; offset < 0x1000; offset += 2)
+    all_words = static_cast<std::uint16_t>(all_words + bench.machine.rom().word(offset));
+  const auto sum = static_cast<std::uint16_t>(all_words - bench.machine.rom().word(0));
+  EXPECT_EQ(bench.intro->report.snapshot().rom_word_sum, sum);
   bench.state().ScrollPosition = 65535;
   bench.intro->report.format_report();
   const std::string report = text_of(bench.intro->report.report());
-  auto bits = [](std::uint8_t v) {
-    std::string s;
-    for (int b = 7; b >= 0; --b) s += (v >> b) & 1 ? '1' : '0';
-    return s;
-  };
   char re[6];
   std::snprintf(re, sizeof re, "%05u", unsigned{sum});
-  EXPECT_EQ(report.substr(0, 74), "la65535 ip00167 re" + std::string(re) + "  20:" + bits(snapshot.port20) +
-                                      " 21:" + bits(snapshot.port21) + " 70:" + bits(snapshot.port70) +
-                                      " 71:" + bits(snapshot.port71) + "\n\r");
+  EXPECT_EQ(report.substr(0, 74),
+            "la65535 ip00167 re" + std::string(re) + "  20:00000000 21:10100101 70:00001010 71:00100110\n\r");
   EXPECT_EQ(report.substr(74, 72), std::string(72, '-'));
   EXPECT_EQ(report.find('$'), 233u) << "233 bytes are printed";
   EXPECT_EQ(report.substr(146, 2), "\n\r");

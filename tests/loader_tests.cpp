@@ -44,11 +44,18 @@ class LoaderTest : public ::testing::Test {
 };
 
 TEST(LoaderModeTest, AcceptsEightyColumnModesZeroToThreeAndEightToEighteen) {
-  for (unsigned mode = 0; mode < 256; ++mode) {
-    const bool accepted = mode <= 3 || (mode >= 8 && mode <= 18);
-    EXPECT_EQ(LoaderScreen::mode_is_accepted(80, static_cast<std::uint8_t>(mode)), accepted) << mode;
-    EXPECT_FALSE(LoaderScreen::mode_is_accepted(40, static_cast<std::uint8_t>(mode))) << mode;
-  }
+  struct Case {
+    std::uint8_t columns, mode;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {80, 0x00, true},  {80, 0x03, true},   {80, 0x04, false}, {80, 0x07, false}, {80, 0x08, true},
+      {80, 0x12, true},  {80, 0x13, false},  {80, 0x80, false}, {80, 0xFF, false}, {40, 0x01, false},
+      {40, 0x03, false}, {132, 0x03, false}, {0, 0x03, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LoaderScreen::mode_is_accepted(c.columns, c.mode), c.accepted)
+        << int{c.columns} << " columns, mode " << int{c.mode};
 }
 
 TEST(LoaderStartRow, CentresTheImageAndPlacesItAtTheTopOfTooShortScreens) {

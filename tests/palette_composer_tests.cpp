@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "content/intro_content.h"
 #include "content/show_tables.h"
@@ -26,32 +27,42 @@ struct Composer {
   }
 };
 
-// Each byte ends as min(fade, faded source + every covering bar's amount).
-Palette expected_palette(std::uint8_t fade, std::uint8_t phase, std::uint8_t spacing) {
-  const auto& source = content::SourcePalette;
-  std::array<int, 768> light{};
-  for (unsigned k = 0; k < 5; ++k) {
-    const unsigned e = (phase + k * (spacing / 2u)) % 256;
-    const unsigned first = 288 + 3u * content::BarPositionTable[e];
-    for (unsigned j = 0; j < 33; ++j) light[first + j] += content::BarProfiles[k * 33 + j];
-  }
-  Palette out{};
-  for (unsigned i = 0; i < 768; ++i) {
-    const int faded = std::max(0, source[i] - (63 - fade));
-    out[i] = static_cast<std::uint8_t>(light[i] ? std::min<int>(fade, faded + light[i]) : faded);
-  }
-  return out;
-}
+using Rgb = std::array<int, 3>;
 
-TEST(PaletteComposer, MatchesTheFadeAndBarRuleAcrossLevelsPhasesAndSpacings) {
+Rgb entry(const Palette& p, unsigned e) { return {p[3 * e], p[3 * e + 1], p[3 * e + 2]}; }
+
+// Worked by hand from the tables. Bar k reads BarPositionTable entry
+// (phase + k * spacing / 2) mod 256, the start row s of its 11 entries
+// 96 + s ... 106 + s; the source is lowered by 63 - fade, each bar's amount
+// added and the sum held at the fade level.
+TEST(PaletteComposer, WorkedEntriesAcrossLevelsPhasesAndSpacings) {
   struct Case {
     std::uint8_t fade, phase, spacing;
+    unsigned entry;
+    Rgb expected;
+    const char* why;
   };
-  for (const Case c : {Case{0, 0, 4}, Case{30, 0, 4}, Case{63, 0, 4}, Case{63, 77, 0}, Case{40, 200, 254},
-                       Case{63, 255, 254}, Case{1, 128, 100}, Case{63, 60, 2}}) {
+  const Case cases[] = {
+      {63, 0, 4, 166, {0, 0, 45}, "bar 0 at row 70: its top row, blue 10, over gradient blue 35"},
+      {63, 0, 4, 171, {0, 30, 63}, "bar 0's peak (60 over 33) held at 63; bar 1 at row 73 adds green 30"},
+      {30, 0, 4, 171, {0, 30, 30}, "the same at fade 30: gradient 33 - 33 = 0; green 30 equals the fade and stays"},
+      {30, 0, 4, 166, {0, 0, 12}, "35 - 33 = 2, and bar 0's 10"},
+      {40, 200, 254, 1, {33, 29, 25}, "a warm colour (56, 52, 48) lowered by 23"},
+      {40, 200, 254, 101, {40, 0, 40},
+       "entries 200, 71, 198, 69, 196 (wrapping): bars 0, 2, 4 at rows 1, 0, 0 light red and blue, held at 40"},
+      {40, 200, 254, 240, {40, 40, 0}, "bars 1 and 3 at row 139: green and yellow over gradient 6, faded to 0"},
+      {1, 128, 100, 171, {0, 0, 1}, "fade 1: bar 0's peak held at 1"},
+      {1, 128, 100, 26, {1, 0, 0}, "the red 63 lowered by 62"},
+      {1, 128, 100, 27, {0, 0, 0}, "41 lowered by 62 stops at 0"},
+      {63, 255, 254, 162, {63, 0, 50},
+       "phase 255: bar 0 at row 66 (its top: blue 10), bar 2 at row 63 (red 40) and bar 4 at row 59 (red 40, "
+       "its odd blue 4): red 80 held at 63, blue 36 + 10 + 4"},
+  };
+  for (const Case& c : cases) {
     Composer composer;
-    EXPECT_EQ(composer.compose(c.fade, c.phase, c.spacing), expected_palette(c.fade, c.phase, c.spacing))
-        << "fade " << int(c.fade) << " phase " << int(c.phase) << " spacing " << int(c.spacing);
+    EXPECT_EQ(entry(composer.compose(c.fade, c.phase, c.spacing), c.entry), c.expected)
+        << "fade " << int(c.fade) << " phase " << int(c.phase) << " spacing " << int(c.spacing) << ", entry "
+        << c.entry << ": " << c.why;
   }
 }
 

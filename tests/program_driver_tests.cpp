@@ -16,13 +16,29 @@ namespace {
 using testing::IntroRun;
 
 TEST(DisplayTest, AcceptsOnlyVgaClassDisplaysWithTheQuerySupported) {
-  for (unsigned code = 0; code <= 0xFF; ++code) {
-    const auto display = static_cast<std::uint8_t>(code);
-    const bool vga = code >= 0x07 && code != 0xFF;
-    EXPECT_EQ(ProgramDriver::display_is_vga({0x1A, display}), vga) << "code " << code;
-    EXPECT_FALSE(ProgramDriver::display_is_vga({0x00, display})) << "unsupported query, code " << code;
-  }
-  EXPECT_FALSE(ProgramDriver::display_is_vga({0x1B, 0x08}));
+  struct Case {
+    std::uint8_t status, display;
+    bool accepted;
+    const char* what;
+  };
+  const Case cases[] = {
+      {0x1A, 0x00, false, "no display"},
+      {0x1A, 0x01, false, "MDA"},
+      {0x1A, 0x02, false, "CGA"},
+      {0x1A, 0x04, false, "EGA, colour"},
+      {0x1A, 0x05, false, "EGA, monochrome"},
+      {0x1A, 0x06, false, "PGA"},
+      {0x1A, 0x07, true, "VGA, monochrome analog"},
+      {0x1A, 0x08, true, "VGA, colour analog"},
+      {0x1A, 0x0C, true, "MCGA, colour analog"},
+      {0x1A, 0x80, true, "a code above the known ones, signed negative"},
+      {0x1A, 0xFE, true, "the last code below FFh"},
+      {0x1A, 0xFF, false, "unrecognised display"},
+      {0x00, 0x08, false, "the query unsupported"},
+      {0x12, 0x08, false, "another function's status"},
+      {0x1B, 0x08, false, "one off the supported status"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProgramDriver::display_is_vga({c.status, c.display}), c.accepted) << c.what;
 }
 
 TEST(NoVgaExit, PrintsTheMessageAndLeavesTheScreenAsItWasWithTheMessageAdded) {

@@ -47,12 +47,12 @@ TEST(ScenePreparation, LeavesTheUnchainedModeABlackDacAndBothPagesHoldingThePict
   EXPECT_EQ(vga.crtc[0x17] & 0x40, 0x40) << "byte addressing on";
   for (std::uint8_t v : vga.dac) ASSERT_EQ(v, 0);
   for (std::uint8_t v : bench.state().WorkingPalette) ASSERT_EQ(v, 0);
+  // Pixel (x, y) of either page is the painted picture's pixel (x, y).
   const auto& picture = bench.intro->scene.picture();
-  for (unsigned p = 0; p < 4; ++p)
-    for (unsigned o = 0; o < 16000; ++o) {
-      ASSERT_EQ(vga.plane(p, o), picture[4 * o + p]) << "plane " << p << " offset " << o;
-      ASSERT_EQ(vga.plane(p, 16000 + o), picture[4 * o + p]) << "plane " << p << " offset " << o;
-    }
+  for (const std::uint16_t page : {std::uint16_t{0}, std::uint16_t{16000}})
+    for (unsigned y = 0; y < 200; ++y)
+      for (unsigned x = 0; x < 320; ++x)
+        ASSERT_EQ(bench.pixel(page, x, y), picture[320 * y + x]) << "page " << page << " x " << x << " y " << y;
   const auto& strip = bench.state().ScrollStrip;
   for (unsigned i = 0; i < 64000; ++i) ASSERT_EQ(strip[i], 0x16) << i;
   for (unsigned i = 64000; i < 65536; ++i) ASSERT_EQ(strip[i], 0x00) << i;
@@ -79,23 +79,27 @@ TEST(FrameSequencer, FlipsPagesAndShowsWhatThePreviousCallProduced) {
 }
 
 TEST(FrameSequencer, TheReflectionMirrorsTheWindowDrawnInTheSameFrame) {
+  // The ripple index has moved 128 times by call 385 (after call 4, then
+  // every third call), so call 386 reflects with index 0: its destination
+  // rows 162 to 165 take window rows 145, 142, 138 and 134. By then the
+  // text fills the window, and the page drawn holds the window as it was
+  // two calls before, two pixels to the right.
   ShowBench bench;
   bench.intro->scene.prepare_scene();
-  for (int n = 0; n < 229; ++n) bench.intro->frames.draw_frame();
-  const unsigned index_used = bench.state().ripple_index;
+  for (int n = 0; n < 385; ++n) bench.intro->frames.draw_frame();
   bench.intro->frames.draw_frame();
   const std::uint16_t page = bench.state().back_page_offset;
-  unsigned src = 156;  // the source of destination row 155 + k
-  bool saw_window = false;
-  for (unsigned k = 0; k < 44; ++k) {
-    if (k > 1 && src >= 132 && src <= 147) {
-      saw_window = true;
-      for (unsigned x = 60; x < 260; ++x)
-        ASSERT_EQ(bench.pixel(page, x, 155 + k), bench.pixel(page, x, src)) << "row " << 155 + k << " x " << x;
+  struct Mirror {
+    unsigned destination, source;
+  };
+  for (const Mirror m : {Mirror{162, 145}, Mirror{163, 142}, Mirror{164, 138}, Mirror{165, 134}}) {
+    bool varies = false;
+    for (unsigned x = 60; x < 260; ++x) {
+      ASSERT_EQ(bench.pixel(page, x, m.destination), bench.pixel(page, x, m.source)) << "row " << m.destination << " x " << x;
+      varies = varies || bench.pixel(page, x, m.source) != bench.pixel(page, 60, m.source);
     }
-    src = src + 1 - bench.content().RippleTable[(index_used + k) % 64];
+    EXPECT_TRUE(varies) << "window row " << m.source << " holds no text to tell frames apart";
   }
-  EXPECT_TRUE(saw_window);
 }
 
 TEST(FrameSequencer, EachCallTakesOneDisplayFrame) {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -183,6 +184,49 @@ TEST(KeyQueueTest, BytesComeOutInTheOrderTheyWentIn) {
 
 // ---------------------------------------------------------------- scaling
 
+// The source pixel of every one of `count` outputs, when the outputs of
+// one period take the sources `first` and each period moves `step` sources on.
+std::vector<int> periodic(const std::vector<int>& first, int step, int count) {
+  std::vector<int> sources;
+  for (int i = 0; i < count; ++i) {
+    const int period = i / static_cast<int>(first.size());
+    sources.push_back(first[static_cast<std::size_t>(i) % first.size()] + period * step);
+  }
+  return sources;
+}
+
+// Worked by hand: output pixel i has its centre at (i + 1/2) * from / to in
+// the frame, and takes the frame pixel that centre falls in.
+struct Mapping {
+  int from, to;
+  std::vector<int> first;  // the sources of the first period's outputs
+  int step;                // sources per period
+};
+const Mapping kMappings[] = {
+    {320, 960, {0, 0, 0}, 1},                                                  // 3 across each
+    {200, 720, {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4}, 5},     // 3.6: runs of 4, 3, 4, 3, 4
+    {720, 960, {0, 1, 1, 2}, 3},                                               // 4/3: 1, 2, 1
+    {400, 720, {0, 0, 1, 1, 2, 3, 3, 4, 4}, 5},                                // 1.8: 2, 2, 1, 2, 2
+    {320, 1280, {0, 0, 0, 0}, 1},                                              // 4 each
+    {400, 960, {0, 0, 1, 1, 1, 2, 2, 3, 3, 3, 4, 4}, 5},                       // 2.4: 2, 3, 2, 3, 2
+    {320, 200, {0, 2, 4, 5, 7}, 8},                                            // 0.625: some skipped
+    {200, 150, {0, 2, 3}, 4},                                                  // 0.75
+    {720, 1600, {0, 0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 6, 7, 7, 8, 8}, 9},  // the video's width
+};
+
+std::vector<int> sources_of(int from, int to) {
+  for (const Mapping& m : kMappings)
+    if (m.from == from && m.to == to) return periodic(m.first, m.step, m.to);
+  throw std::logic_error("no worked mapping for " + std::to_string(from) + " to " + std::to_string(to));
+}
+
+TEST(PictureScalerTest, NearestSourcesAreTheWorkedOnes) {
+  for (const Mapping& m : kMappings) {
+    EXPECT_EQ(nearest_sources(m.from, m.to), sources_of(m.from, m.to)) << m.from << " to " << m.to;
+  }
+  EXPECT_EQ(nearest_sources(320, 960)[959], 319);
+}
+
 TEST(PictureScalerTest, EveryOutputPixelIsTheFramePixelNearestItsCentre) {
   struct Size {
     int frame_width, frame_height, width, height;
@@ -194,19 +238,13 @@ TEST(PictureScalerTest, EveryOutputPixelIsTheFramePixelNearestItsCentre) {
     PictureScaler scaler;
     const auto& bands = scaler.draw(frame, nullptr, out.data(), s.width * sizeof(std::uint32_t), s.width, s.height);
     EXPECT_EQ(bands, (std::vector<RowBand>{{0, s.height}}));
-    const std::vector<int> columns = nearest_sources(s.frame_width, s.width);
-    const std::vector<int> rows = nearest_sources(s.frame_height, s.height);
+    const std::vector<int> columns = sources_of(s.frame_width, s.width);
+    const std::vector<int> rows = sources_of(s.frame_height, s.height);
     for (int y = 0; y < s.height; ++y)
       for (int x = 0; x < s.width; ++x)
         ASSERT_EQ(out[static_cast<std::size_t>(y) * s.width + x], static_cast<std::uint32_t>(rows[y] << 12 | columns[x]))
             << s.frame_width << "x" << s.frame_height << " to " << s.width << "x" << s.height << " at " << x << "," << y;
   }
-  EXPECT_EQ(nearest_sources(320, 960)[959], 319);
-  EXPECT_EQ(nearest_sources(200, 720), [] {
-    std::vector<int> rows;
-    for (int y = 0; y < 720; ++y) rows.push_back((2 * y + 1) * 200 / 1440);
-    return rows;
-  }());
 }
 
 TEST(PictureScalerTest, OnlyTheRowsThatChangedAreDrawnAgain) {
@@ -336,22 +374,19 @@ TEST(VideoRecordingTest, FfmpegReadsRawFramesAtTheDisplaysExactRate) {
 
 TEST(VideoRecordingTest, EveryFrameSizeFillsTheVideoInWholeBlocks) {
   struct Case {
-    int width, height, block_width, block_height;  // 0: not whole
+    int width, height, block_width, block_height;  // 0: not whole, the worked mapping instead
   };
   for (const Case& c : {Case{320, 200, 5, 6}, Case{320, 400, 5, 3}, Case{720, 400, 0, 3}}) {
     const platform::RgbImage frame = telling_image(c.width, c.height);
     FrameScaler scaler;
     const std::vector<std::uint8_t>& out = scaler.scale(frame);
     ASSERT_EQ(out.size(), static_cast<std::size_t>(kVideoWidth) * kVideoHeight * 3);
-    const std::vector<int> columns = nearest_sources(c.width, kVideoWidth);
-    const std::vector<int> rows = nearest_sources(c.height, kVideoHeight);
+    const std::vector<int> worked_columns = c.block_width ? std::vector<int>{} : sources_of(c.width, kVideoWidth);
     for (int y = 0; y < kVideoHeight; y += 7) {
       for (int x = 0; x < kVideoWidth; x += 3) {
-        if (c.block_width) {
-          ASSERT_EQ(columns[x], x / c.block_width);
-        }
-        ASSERT_EQ(rows[y], y / c.block_height);
-        const std::uint32_t p = frame.pixels[static_cast<std::size_t>(rows[y]) * c.width + columns[x]];
+        const int column = c.block_width ? x / c.block_width : worked_columns[static_cast<std::size_t>(x)];
+        const int row = y / c.block_height;
+        const std::uint32_t p = frame.pixels[static_cast<std::size_t>(row) * c.width + column];
         const std::size_t at = (static_cast<std::size_t>(y) * kVideoWidth + x) * 3;
         ASSERT_EQ(out[at], static_cast<std::uint8_t>(p >> 16)) << c.width << "x" << c.height << " at " << x << "," << y;
         ASSERT_EQ(out[at + 1], static_cast<std::uint8_t>(p >> 8));

@@ -51,7 +51,7 @@ TEST(ScanCodeTableTest, SdlKeysSendWhatAnEnhancedKeyboardSends) {
 
 TEST(ScanCodeTableTest, EveryKeyHasOneNameAndOneSdlKeyAndNoTwoKeysSendTheSame) {
   std::set<std::string_view> names;
-  std::set<Bytes> makes;
+  std::set<std::string> makes;  // the bytes as a string: GCC 12 misreads a set of vectors (false -Wstringop-overread)
   std::set<PcKey> reached;
   for (int sdl = 0; sdl < SDL_NUM_SCANCODES; ++sdl) reached.insert(pc_key_of(static_cast<SDL_Scancode>(sdl)));
   for (std::size_t i = 1; i < platform::kScanCodes.size(); ++i) {
@@ -59,7 +59,7 @@ TEST(ScanCodeTableTest, EveryKeyHasOneNameAndOneSdlKeyAndNoTwoKeysSendTheSame) {
     EXPECT_TRUE(names.insert(code.name).second) << code.name << " named twice";
     Bytes make;
     platform::make_bytes(code.key, make);
-    EXPECT_TRUE(makes.insert(make).second) << code.name << " sends another key's make";
+    EXPECT_TRUE(makes.insert(std::string(make.begin(), make.end())).second) << code.name << " sends another key's make";
     EXPECT_EQ(platform::key_named(code.name), code.key) << code.name;
     EXPECT_TRUE(reached.count(code.key)) << code.name << " has no SDL key";
   }

@@ -17,6 +17,7 @@ namespace unchained::platform {
 
 // Letters, digits and function keys run in order, so a table can be read
 // (and a list of names shortened) a range at a time.
+// clang-format off
 enum class PcKey : std::uint8_t {
   none,
   a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t, u, v, w, x, y, z,
@@ -36,6 +37,7 @@ enum class PcKey : std::uint8_t {
   num_lock, kp_divide, kp_multiply, kp_minus, kp_plus, kp_enter, kp_period,
   kp_0, kp_1, kp_2, kp_3, kp_4, kp_5, kp_6, kp_7, kp_8, kp_9,
 };
+// clang-format on
 
 inline constexpr std::size_t kPcKeyCount = static_cast<std::size_t>(PcKey::kp_9) + 1;
 
@@ -48,6 +50,7 @@ struct ScanCode {
 
 // Print Screen and Pause send sequences of their own (see make_bytes);
 // their rows give the code that ends their make.
+// clang-format off
 inline constexpr std::array<ScanCode, kPcKeyCount> kScanCodes = {{
     {PcKey::none, "", 0x00, false},
     {PcKey::a, "a", 0x1E, false}, {PcKey::b, "b", 0x30, false}, {PcKey::c, "c", 0x2E, false},
@@ -122,6 +125,7 @@ inline constexpr std::array<ScanCode, kPcKeyCount> kScanCodes = {{
     {PcKey::kp_6, "kp-6", 0x4D, false}, {PcKey::kp_7, "kp-7", 0x47, false}, {PcKey::kp_8, "kp-8", 0x48, false},
     {PcKey::kp_9, "kp-9", 0x49, false},
 }};
+// clang-format on
 
 constexpr bool table_in_key_order() {
   for (std::size_t i = 0; i < kScanCodes.size(); ++i) {

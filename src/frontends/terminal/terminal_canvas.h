@@ -16,7 +16,8 @@ class TerminalCanvas {
  public:
   // Draws `frame` into `grid`, which has the terminal's size; `pixels`
   // gives the frame's RGB picture, asked for only when it is drawn as one.
-  void draw(const platform::DisplayFrame& frame, const std::function<const platform::RgbImage&()>& pixels, CellGrid& grid);
+  void draw(const platform::DisplayFrame& frame, const std::function<const platform::RgbImage&()>& pixels,
+            CellGrid& grid);
 
  private:
   HalfBlockScaler scaler_;

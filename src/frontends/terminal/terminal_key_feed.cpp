@@ -71,63 +71,65 @@ void ScanCodeFeed::release_all(std::vector<std::uint8_t>& out) {
 }
 
 void ScanCodeFeed::apply(const KeyAction& action, platform::Tick now, std::vector<std::uint8_t>& out) {
-  const PcKey key = action.key;
-  if (key == PcKey::none) return;
-  auto pressed = std::find_if(pressed_.begin(), pressed_.end(), [key](const Held& h) { return h.key == key; });
-  const std::uint8_t modifier = modifier_bit(key);
-
+  if (action.key == PcKey::none) return;
   switch (action.kind) {
-    case KeyAction::Kind::typed: {
-      // Typed again while still held: the keyboard's typematic repeat.
-      const std::uint8_t wanted = action.modifiers & ~modifier_keys_down_;
-      if (typed_ && typed_->key == key && typed_->modifiers == wanted) {
-        make(key, out);
-      } else {
-        release_typed(out);
-        modifiers_down(wanted, out);
-        make(key, out);
-        typed_ = Held{key, wanted};
-      }
-      typed_release_ = now + kTypedHold;
-      return;
-    }
+    case KeyAction::Kind::typed: type(action, now, out); return;
     case KeyAction::Kind::press:
-    case KeyAction::Kind::repeat: {
-      release_typed(out);
-      if (modifier) {
-        modifier_keys_down_ |= modifier;
-        make(key, out);
-        return;
-      }
-      if (pressed != pressed_.end()) {
-        make(key, out);
-        return;
-      }
-      // A terminal that reports modifiers only as flags on the key: put
-      // down the ones no key holds, for this key's time.
-      std::uint8_t held = modifier_keys_down_;
-      for (const Held& h : pressed_) held |= h.modifiers;
-      const auto implied = static_cast<std::uint8_t>(action.modifiers & ~held);
-      modifiers_down(implied, out);
-      make(key, out);
-      pressed_.push_back({key, implied});
-      return;
-    }
-    case KeyAction::Kind::release:
-      if (modifier) {
-        modifier_keys_down_ &= static_cast<std::uint8_t>(~modifier);
-        brk(key, out);
-      } else if (pressed != pressed_.end()) {
-        const std::uint8_t implied = pressed->modifiers;
-        pressed_.erase(pressed);
-        brk(key, out);
-        modifiers_up(implied, out);
-      } else if (typed_ && typed_->key == key) {
-        release_typed(out);
-      }
-      return;
-    default:
-      return;
+    case KeyAction::Kind::repeat: press(action, out); return;
+    case KeyAction::Kind::release: release(action.key, out); return;
+    default: return;
+  }
+}
+
+void ScanCodeFeed::type(const KeyAction& action, platform::Tick now, std::vector<std::uint8_t>& out) {
+  const PcKey key = action.key;
+  // Typed again while still held: the keyboard's typematic repeat.
+  const std::uint8_t wanted = action.modifiers & ~modifier_keys_down_;
+  if (typed_ && typed_->key == key && typed_->modifiers == wanted) {
+    make(key, out);
+  } else {
+    release_typed(out);
+    modifiers_down(wanted, out);
+    make(key, out);
+    typed_ = Held{key, wanted};
+  }
+  typed_release_ = now + kTypedHold;
+}
+
+void ScanCodeFeed::press(const KeyAction& action, std::vector<std::uint8_t>& out) {
+  const PcKey key = action.key;
+  release_typed(out);
+  if (const std::uint8_t modifier = modifier_bit(key)) {
+    modifier_keys_down_ |= modifier;
+    make(key, out);
+    return;
+  }
+  if (std::any_of(pressed_.begin(), pressed_.end(), [key](const Held& h) { return h.key == key; })) {
+    make(key, out);
+    return;
+  }
+  // A terminal that reports modifiers only as flags on the key: put down
+  // the ones no key holds, for this key's time.
+  std::uint8_t held = modifier_keys_down_;
+  for (const Held& h : pressed_) held |= h.modifiers;
+  const auto implied = static_cast<std::uint8_t>(action.modifiers & ~held);
+  modifiers_down(implied, out);
+  make(key, out);
+  pressed_.push_back({key, implied});
+}
+
+void ScanCodeFeed::release(PcKey key, std::vector<std::uint8_t>& out) {
+  const auto pressed = std::find_if(pressed_.begin(), pressed_.end(), [key](const Held& h) { return h.key == key; });
+  if (const std::uint8_t modifier = modifier_bit(key)) {
+    modifier_keys_down_ &= static_cast<std::uint8_t>(~modifier);
+    brk(key, out);
+  } else if (pressed != pressed_.end()) {
+    const std::uint8_t implied = pressed->modifiers;
+    pressed_.erase(pressed);
+    brk(key, out);
+    modifiers_up(implied, out);
+  } else if (typed_ && typed_->key == key) {
+    release_typed(out);
   }
 }
 

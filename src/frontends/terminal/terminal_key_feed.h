@@ -31,6 +31,9 @@ class ScanCodeFeed {
     PcKey key;
     std::uint8_t modifiers;  // put down for this key alone
   };
+  void type(const KeyAction& action, platform::Tick now, std::vector<std::uint8_t>& out);
+  void press(const KeyAction& action, std::vector<std::uint8_t>& out);
+  void release(PcKey key, std::vector<std::uint8_t>& out);
   void release_typed(std::vector<std::uint8_t>& out);
   void modifiers_down(std::uint8_t modifiers, std::vector<std::uint8_t>& out);
   void modifiers_up(std::uint8_t modifiers, std::vector<std::uint8_t>& out);

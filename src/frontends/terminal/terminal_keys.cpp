@@ -17,6 +17,7 @@ struct Printable {
   PcKey key;
 };
 
+// clang-format off
 constexpr Printable kUsPrintables[] = {
     {'`', '~', PcKey::grave}, {'1', '!', PcKey::digit_1}, {'2', '@', PcKey::digit_2},
     {'3', '#', PcKey::digit_3}, {'4', '$', PcKey::digit_4}, {'5', '%', PcKey::digit_5},
@@ -35,6 +36,7 @@ constexpr Printable kUsPrintables[] = {
     {'b', 'B', PcKey::b}, {'n', 'N', PcKey::n}, {'m', 'M', PcKey::m}, {',', '<', PcKey::comma},
     {'.', '>', PcKey::period}, {'/', '?', PcKey::slash},
 };
+// clang-format on
 
 // A key as the US layout places it: the key, and whether shift makes the
 // character.
@@ -92,59 +94,46 @@ Typed legacy_byte(unsigned char b) {
 }
 
 // The protocol's key codes: Unicode for keys that type, the Private Use
-// Area for the rest.
-PcKey protocol_key(unsigned code) {
-  switch (code) {
-    case 27: return PcKey::escape;
-    case 13: return PcKey::enter;
-    case 9: return PcKey::tab;
-    case 8:
-    case 127: return PcKey::backspace;
-    case '+': return PcKey::kp_plus;  // a layout with its own plus key
-    case 57358: return PcKey::caps_lock;
-    case 57359: return PcKey::scroll_lock;
-    case 57360: return PcKey::num_lock;
-    case 57361: return PcKey::print_screen;
-    case 57363: return PcKey::menu;
-    case 57399: return PcKey::kp_0;
-    case 57400: return PcKey::kp_1;
-    case 57401: return PcKey::kp_2;
-    case 57402: return PcKey::kp_3;
-    case 57403: return PcKey::kp_4;
-    case 57404: return PcKey::kp_5;
-    case 57405: return PcKey::kp_6;
-    case 57406: return PcKey::kp_7;
-    case 57407: return PcKey::kp_8;
-    case 57408: return PcKey::kp_9;
-    case 57409: return PcKey::kp_period;  // keypad decimal
-    case 57410: return PcKey::kp_divide;
-    case 57411: return PcKey::kp_multiply;
-    case 57412: return PcKey::kp_minus;
-    case 57413: return PcKey::kp_plus;
-    case 57414: return PcKey::kp_enter;
-    case 57415: return PcKey::equals;     // keypad equals
-    case 57416: return PcKey::kp_period;  // keypad separator
+// Area for the rest. Codes not here are looked up in the US layout.
+struct CodedKey {
+  unsigned code;
+  PcKey key;
+};
+// clang-format off
+constexpr CodedKey kProtocolKeys[] = {
+    {27, PcKey::escape},
+    {13, PcKey::enter},
+    {9, PcKey::tab},
+    {8, PcKey::backspace},
+    {127, PcKey::backspace},
+    {'+', PcKey::kp_plus},  // a layout with its own plus key
+    {57358, PcKey::caps_lock},
+    {57359, PcKey::scroll_lock},
+    {57360, PcKey::num_lock},
+    {57361, PcKey::print_screen},
+    {57363, PcKey::menu},
+    {57399, PcKey::kp_0}, {57400, PcKey::kp_1}, {57401, PcKey::kp_2}, {57402, PcKey::kp_3}, {57403, PcKey::kp_4},
+    {57404, PcKey::kp_5}, {57405, PcKey::kp_6}, {57406, PcKey::kp_7}, {57407, PcKey::kp_8}, {57408, PcKey::kp_9},
+    {57409, PcKey::kp_period},  // keypad decimal
+    {57410, PcKey::kp_divide},
+    {57411, PcKey::kp_multiply},
+    {57412, PcKey::kp_minus},
+    {57413, PcKey::kp_plus},
+    {57414, PcKey::kp_enter},
+    {57415, PcKey::equals},     // keypad equals
+    {57416, PcKey::kp_period},  // keypad separator
     // The keypad's arrows and the rest, as with Num Lock off.
-    case 57417: return PcKey::kp_4;
-    case 57418: return PcKey::kp_6;
-    case 57419: return PcKey::kp_8;
-    case 57420: return PcKey::kp_2;
-    case 57421: return PcKey::kp_9;
-    case 57422: return PcKey::kp_3;
-    case 57423: return PcKey::kp_7;
-    case 57424: return PcKey::kp_1;
-    case 57425: return PcKey::kp_0;
-    case 57426: return PcKey::kp_period;
-    case 57427: return PcKey::kp_5;  // keypad begin
-    case 57441: return PcKey::left_shift;
-    case 57442: return PcKey::left_ctrl;
-    case 57443: return PcKey::left_alt;
-    case 57444: return PcKey::left_gui;
-    case 57447: return PcKey::right_shift;
-    case 57448: return PcKey::right_ctrl;
-    case 57449: return PcKey::right_alt;
-    case 57450: return PcKey::right_gui;
-    default: break;
+    {57417, PcKey::kp_4}, {57418, PcKey::kp_6}, {57419, PcKey::kp_8}, {57420, PcKey::kp_2}, {57421, PcKey::kp_9},
+    {57422, PcKey::kp_3}, {57423, PcKey::kp_7}, {57424, PcKey::kp_1}, {57425, PcKey::kp_0}, {57426, PcKey::kp_period},
+    {57427, PcKey::kp_5},  // keypad begin
+    {57441, PcKey::left_shift}, {57442, PcKey::left_ctrl}, {57443, PcKey::left_alt}, {57444, PcKey::left_gui},
+    {57447, PcKey::right_shift}, {57448, PcKey::right_ctrl}, {57449, PcKey::right_alt}, {57450, PcKey::right_gui},
+};
+// clang-format on
+
+PcKey protocol_key(unsigned code) {
+  for (const CodedKey& k : kProtocolKeys) {
+    if (k.code == code) return k.key;
   }
   return us_key(code).key;
 }
@@ -287,49 +276,61 @@ void TerminalKeyDecoder::expire(Millis now, std::vector<KeyAction>& out) {
 
 void TerminalKeyDecoder::byte(unsigned char b, Millis now, std::vector<KeyAction>& out) {
   if (sequence_.empty()) {
-    // Characters beyond ASCII type nothing a PC keyboard has.
-    if (utf8_left_ > 0 && (b & 0xC0) == 0x80) {
-      --utf8_left_;
-      return;
-    }
-    utf8_left_ = 0;
-    if (b >= 0x80) {
-      utf8_left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-      return;
-    }
-    if (b == kEsc) {
-      sequence_.assign(1, static_cast<char>(b));
-      sequence_since_ = now;
-      return;
-    }
-    if (b == 0x03) {
-      out.push_back({KeyAction::Kind::interrupt});
-      return;
-    }
-    const Typed t = legacy_byte(b);
-    if (t.key != PcKey::none) out.push_back({KeyAction::Kind::typed, t.key, t.modifiers});
+    plain_byte(b, now, out);
+  } else if (sequence_.size() == 1) {
+    byte_after_escape(b, now, out);
+  } else {
+    sequence_byte(b, now, out);
+  }
+}
+
+void TerminalKeyDecoder::plain_byte(unsigned char b, Millis now, std::vector<KeyAction>& out) {
+  // Characters beyond ASCII type nothing a PC keyboard has.
+  if (utf8_left_ > 0 && (b & 0xC0) == 0x80) {
+    --utf8_left_;
     return;
   }
-
-  if (sequence_.size() == 1) {
-    if (b == '[' || b == 'O') {
-      sequence_.push_back(static_cast<char>(b));
-    } else if (b == kEsc) {
-      // Escape twice: the first stood alone.
-      out.push_back({KeyAction::Kind::typed, PcKey::escape});
-      sequence_since_ = now;
-    } else {
-      sequence_.clear();
-      if (b >= 0x80) {
-        byte(b, now, out);
-        return;
-      }
-      const Typed t = legacy_byte(b);
-      if (t.key != PcKey::none) out.push_back({KeyAction::Kind::typed, t.key, static_cast<std::uint8_t>(t.modifiers | kModAlt)});
-    }
+  utf8_left_ = 0;
+  if (b >= 0x80) {
+    utf8_left_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
     return;
   }
+  if (b == kEsc) {
+    sequence_.assign(1, static_cast<char>(b));
+    sequence_since_ = now;
+    return;
+  }
+  if (b == 0x03) {
+    out.push_back({KeyAction::Kind::interrupt});
+    return;
+  }
+  const Typed t = legacy_byte(b);
+  if (t.key != PcKey::none) out.push_back({KeyAction::Kind::typed, t.key, t.modifiers});
+}
 
+void TerminalKeyDecoder::byte_after_escape(unsigned char b, Millis now, std::vector<KeyAction>& out) {
+  if (b == '[' || b == 'O') {
+    sequence_.push_back(static_cast<char>(b));
+    return;
+  }
+  if (b == kEsc) {
+    // Escape twice: the first stood alone.
+    out.push_back({KeyAction::Kind::typed, PcKey::escape});
+    sequence_since_ = now;
+    return;
+  }
+  sequence_.clear();
+  if (b >= 0x80) {
+    plain_byte(b, now, out);
+    return;
+  }
+  // Alt and the key, as a legacy terminal writes it.
+  const Typed t = legacy_byte(b);
+  if (t.key != PcKey::none)
+    out.push_back({KeyAction::Kind::typed, t.key, static_cast<std::uint8_t>(t.modifiers | kModAlt)});
+}
+
+void TerminalKeyDecoder::sequence_byte(unsigned char b, Millis now, std::vector<KeyAction>& out) {
   if (b >= 0x20 && b <= 0x3F && sequence_.size() < kLongestSequence) {
     sequence_.push_back(static_cast<char>(b));  // parameters
     return;
@@ -342,7 +343,7 @@ void TerminalKeyDecoder::byte(unsigned char b, Millis now, std::vector<KeyAction
   }
   // Anything else breaks the sequence off; the byte starts afresh.
   sequence_.clear();
-  byte(b, now, out);
+  plain_byte(b, now, out);
 }
 
 void TerminalKeyDecoder::finish_sequence(std::vector<KeyAction>& out) {
@@ -351,7 +352,8 @@ void TerminalKeyDecoder::finish_sequence(std::vector<KeyAction>& out) {
   body = body.substr(2, body.size() - 3);
   const Parameters p = parse_parameters(body);
   const unsigned modifiers_field = p.get(1, 0, 1);
-  const auto modifiers = static_cast<std::uint8_t>((modifiers_field > 0 ? modifiers_field - 1 : 0) & (kModShift | kModAlt | kModCtrl));
+  const auto modifiers =
+      static_cast<std::uint8_t>((modifiers_field > 0 ? modifiers_field - 1 : 0) & (kModShift | kModAlt | kModCtrl));
   const unsigned event = p.get(1, 1, 1);
 
   if (sequence_[1] == 'O') {
@@ -377,9 +379,7 @@ void TerminalKeyDecoder::finish_sequence(std::vector<KeyAction>& out) {
       key_event(protocol_key(code), modifiers, event, code, out);
       return;
     }
-    case '~':
-      key_event(tilde_key(p.get(0, 0, 0)), modifiers, event, 0, out);
-      return;
+    case '~': key_event(tilde_key(p.get(0, 0, 0)), modifiers, event, 0, out); return;
     case 'n':
       if (body == "0" || body == "3") out.push_back({KeyAction::Kind::status_reply});
       return;

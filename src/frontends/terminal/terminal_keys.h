@@ -23,14 +23,14 @@ inline constexpr std::uint8_t kModCtrl = 0x04;
 
 struct KeyAction {
   enum class Kind : std::uint8_t {
-    typed,    // went down and no release will be reported: held a little, then let go
-    press,    // went down; its release will be reported
-    repeat,   // held down: the keyboard's typematic repeat
+    typed,   // went down and no release will be reported: held a little, then let go
+    press,   // went down; its release will be reported
+    repeat,  // held down: the keyboard's typematic repeat
     release,
-    interrupt,    // Ctrl+C: the host's, never the PC's
-    suspend,      // Ctrl+Z, sent as a key by the protocol: the host's too
-    protocol,     // the terminal answered the keyboard protocol query; `flags` in `modifiers`
-    status_reply, // the terminal answered a status request: all written before it is shown
+    interrupt,     // Ctrl+C: the host's, never the PC's
+    suspend,       // Ctrl+Z, sent as a key by the protocol: the host's too
+    protocol,      // the terminal answered the keyboard protocol query; `flags` in `modifiers`
+    status_reply,  // the terminal answered a status request: all written before it is shown
   };
   Kind kind = Kind::typed;
   PcKey key = PcKey::none;
@@ -55,6 +55,9 @@ class TerminalKeyDecoder {
 
  private:
   void byte(unsigned char b, Millis now, std::vector<KeyAction>& out);
+  void plain_byte(unsigned char b, Millis now, std::vector<KeyAction>& out);
+  void byte_after_escape(unsigned char b, Millis now, std::vector<KeyAction>& out);
+  void sequence_byte(unsigned char b, Millis now, std::vector<KeyAction>& out);
   void finish_sequence(std::vector<KeyAction>& out);
   void key_event(PcKey key, std::uint8_t modifiers, unsigned event, unsigned code, std::vector<KeyAction>& out);
 

@@ -58,7 +58,8 @@ constexpr std::array<Decimal, 256> make_decimals() {
   std::array<Decimal, 256> t{};
   for (unsigned v = 0; v < 256; ++v) {
     if (v >= 100) {
-      t[v] = {{static_cast<char>('0' + v / 100), static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)}, 3};
+      t[v] = {{static_cast<char>('0' + v / 100), static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)},
+              3};
     } else if (v >= 10) {
       t[v] = {{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10), 0}, 2};
     } else {
@@ -212,7 +213,8 @@ TerminalPainter::Way TerminalPainter::cheapest_way(const TerminalCell& cell) con
     const bool set_fg = w.needs_fg && !fg_.is(w.fg);
     const bool set_bg = w.needs_bg && !bg_.is(w.bg);
     std::size_t cost = utf8_length(w.glyph);
-    if (set_fg || set_bg) cost += 3 + (set_fg ? colour_length(w.fg) : 0) + (set_bg ? colour_length(w.bg) : 0) + (set_fg && set_bg ? 1 : 0);
+    if (set_fg || set_bg)
+      cost += 3 + (set_fg ? colour_length(w.fg) : 0) + (set_bg ? colour_length(w.bg) : 0) + (set_fg && set_bg ? 1 : 0);
     if (cost < best_cost) {
       best_cost = cost;
       best = &w;

@@ -153,7 +153,8 @@ void HalfBlockScaler::resample_column_down(std::size_t k) {
       g += w * p[1];
       b += w * p[2];
     }
-    dst[i] = platform::RgbImage::rgb(to_srgb_[r >> kWeightBits], to_srgb_[g >> kWeightBits], to_srgb_[b >> kWeightBits]);
+    dst[i] =
+        platform::RgbImage::rgb(to_srgb_[r >> kWeightBits], to_srgb_[g >> kWeightBits], to_srgb_[b >> kWeightBits]);
   }
 }
 

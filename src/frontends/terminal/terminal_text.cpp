@@ -12,7 +12,8 @@ void draw_text(const platform::TextScreen& screen, int left, int top, CellGrid& 
       if (left + column < 0 || left + column >= grid.columns()) continue;
       const platform::TextCell& cell = screen.cell(column, row);
       const char32_t glyph = cell.glyph_shown ? platform::kCp437ToUnicode[cell.character] : kSpaceGlyph;
-      grid.at(left + column, top + row) = make_cell(glyph, screen.colour(cell.foreground), screen.colour(cell.background));
+      grid.at(left + column, top + row) =
+          make_cell(glyph, screen.colour(cell.foreground), screen.colour(cell.background));
     }
   }
 }

@@ -9,6 +9,7 @@ namespace {
 
 using platform::PcKey;
 
+// clang-format off
 constexpr std::pair<SDL_Scancode, PcKey> kSdlKeys[] = {
     {SDL_SCANCODE_A, PcKey::a}, {SDL_SCANCODE_B, PcKey::b}, {SDL_SCANCODE_C, PcKey::c},
     {SDL_SCANCODE_D, PcKey::d}, {SDL_SCANCODE_E, PcKey::e}, {SDL_SCANCODE_F, PcKey::f},
@@ -82,6 +83,7 @@ constexpr std::pair<SDL_Scancode, PcKey> kSdlKeys[] = {
     {SDL_SCANCODE_KP_6, PcKey::kp_6}, {SDL_SCANCODE_KP_7, PcKey::kp_7}, {SDL_SCANCODE_KP_8, PcKey::kp_8},
     {SDL_SCANCODE_KP_9, PcKey::kp_9},
 };
+// clang-format on
 
 constexpr std::array<PcKey, SDL_NUM_SCANCODES> make_lookup() {
   std::array<PcKey, SDL_NUM_SCANCODES> lookup{};

@@ -300,6 +300,74 @@ TEST_F(InterruptTest, PicMaskBitOneBlocksTheKeyboardInterrupt) {
   }
 }
 
+// ---------------------------------------------------------------- keys sent during a retrace
+
+// A front-end that sends a key at one frame and notes what each frame
+// shows and what the PC has done by the time the call returns.
+class KeyAtFrameSink final : public FrameSink {
+ public:
+  KeyAtFrameSink(SoftwarePc& machine, const Routine& routine, std::uint64_t key_frame)
+      : machine_(machine), routine_(routine), key_frame_(key_frame) {}
+
+  struct Seen {
+    std::uint64_t frame;
+    std::uint8_t top_left;  // the character the frame shows in its first cell
+    std::size_t bytes_in_controller;
+    bool byte_current;
+    std::size_t routine_runs;
+    Tick time;
+  };
+  std::vector<Seen> seen;
+
+  void on_display_frame(const DisplayFrame& frame, KeyboardLine& keyboard) override {
+    if (frame.number() == key_frame_) keyboard.send(0x1E);
+    const KeyboardController& controller = machine_.keyboard();
+    seen.push_back({frame.number(), frame.text_screen().cell(0, 0).character, controller.queued(),
+                    controller.has_unread_byte(), routine_.runs(), machine_.now()});
+  }
+
+ private:
+  SoftwarePc& machine_;
+  const Routine& routine_;
+  std::uint64_t key_frame_;
+};
+
+TEST_F(InterruptTest, AKeySentInTheRetraceOfAPageFlipEntersAfterTheFrameAtTheRetracesTime) {
+  // Page 0 shows 'P' first, page 1 (4096 bytes on) a block; the program
+  // has flipped to page 1 before retrace 3, and its keyboard routine
+  // flips back to page 0.
+  constexpr std::uint64_t kFlipFrame = 3;
+  machine.write_text(0, 'P');
+  machine.write_text(4096, 0xDB);
+  machine.place_routine(kRoutineAt, [this] {
+    routine();
+    machine.out(vga_port::kCrtcIndex, kCrtcStartHigh);
+    machine.out(vga_port::kCrtcData, 0);
+    machine.out(vga_port::kCrtcIndex, kCrtcStartLow);
+    machine.out(vga_port::kCrtcData, 0);
+  });
+  KeyAtFrameSink sink(machine, routine, kFlipFrame);
+  machine.set_frame_sink(&sink);
+  machine.advance_to(retrace_start(kFlipFrame) - 10 * kMs);
+  pc.set_display_start(2048);  // words: byte 4096
+  machine.advance_to(retrace_start(kFlipFrame + 1) + 1);
+
+  ASSERT_EQ(sink.seen.size(), kFlipFrame + 2);
+  const auto& flip = sink.seen[kFlipFrame];
+  EXPECT_EQ(flip.top_left, 0xDB) << "the frame shows the page latched at its retrace";
+  EXPECT_EQ(flip.bytes_in_controller, 0u) << "the key is held while the retrace is fired";
+  EXPECT_FALSE(flip.byte_current);
+  EXPECT_EQ(flip.routine_runs, 0u) << "no routine of the program runs inside the front-end";
+  EXPECT_EQ(flip.time, retrace_start(kFlipFrame));
+
+  // The key entered once the retrace was done, at the retrace's time, and
+  // the routine's flip shows from the next frame on.
+  ASSERT_EQ(routine.runs(), 1u);
+  EXPECT_EQ(routine.bytes, std::vector<std::uint8_t>{0x1E});
+  EXPECT_EQ(routine.entered_at[0], retrace_start(kFlipFrame));
+  EXPECT_EQ(sink.seen[kFlipFrame + 1].top_left, 'P');
+}
+
 TEST(InterruptSessionTest, TheBiosRoutineTakesKeysIntoItsBufferAndAcknowledgesThem) {
   SoftwarePc machine;
   start_dos_session(machine, default_dos_screen());

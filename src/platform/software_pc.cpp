@@ -34,8 +34,26 @@ void SoftwarePc::fire_retrace() {
   vga_.latch_display_start();
   const std::uint64_t number = frames_++;
   refresh_next_event();
-  if (sink_) sink_->on_display_frame(DisplayFrame(vga_, number, raster_ ? &dac_timeline_ : nullptr), line_);
+  if (sink_) hand_over_frame(number);
   dac_timeline_.clear();
+}
+
+// The front-end's call, with the key bytes it sends held until it returns
+// (and dropped if it stops the run by throwing).
+void SoftwarePc::hand_over_frame(std::uint64_t number) {
+  struct Firing {
+    SoftwarePc& pc;
+    explicit Firing(SoftwarePc& p) : pc(p) { pc.firing_retrace_ = true; }
+    ~Firing() { pc.firing_retrace_ = false; }
+  };
+  held_key_bytes_.clear();
+  {
+    const Firing firing(*this);
+    sink_->on_display_frame(DisplayFrame(vga_, number, raster_ ? &dac_timeline_ : nullptr), line_);
+  }
+  for (const std::uint8_t byte : held_key_bytes_) keyboard_.enqueue(byte, now_);
+  held_key_bytes_.clear();
+  refresh_next_event();
 }
 
 void SoftwarePc::note_dac_write(std::uint16_t port, std::uint8_t value) {

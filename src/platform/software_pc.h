@@ -5,6 +5,13 @@
 // flag. Everything runs on the caller's thread; interrupts are taken at safe
 // points inside its operations.
 //
+// A front-end is called from inside the PC once a frame, while a retrace
+// is being fired (FrameSink::on_display_frame). What it asks of the PC then
+// is held, not done: key bytes sent during the call are queued and enter
+// the keyboard controller when the retrace has finished, at the virtual
+// time of the retrace, so no interrupt routine of the program runs inside
+// the front-end and the frame handed over cannot change under it.
+//
 // Polling costs no host time: a port read that returns what the same read
 // just returned, with nothing else done in between, cannot change its answer
 // before the next thing that can change it (a beam edge for input status 1,
@@ -16,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <string_view>
+#include <vector>
 
 #include "platform/cmos.h"
 #include "platform/vga/dac_timeline.h"
@@ -134,7 +142,13 @@ class SoftwarePc {
     raster_ = on;
     dac_timeline_.clear();
   }
+  // A key byte from the keyboard, arriving now; during a retrace's
+  // hand-over it arrives once the retrace has finished (see above).
   void send_key_byte(std::uint8_t byte) {
+    if (firing_retrace_) {
+      held_key_bytes_.push_back(byte);
+      return;
+    }
     keyboard_.enqueue(byte, now_);
     refresh_next_event();
   }
@@ -161,6 +175,7 @@ class SoftwarePc {
   void end_poll() { polled_port_ = kNoPort; }
   void refresh_next_event() { next_event_ = std::min(retrace_start(frames_), keyboard_.next_byte_time()); }
   void fire_retrace();
+  void hand_over_frame(std::uint64_t number);
   void note_dac_write(std::uint16_t port, std::uint8_t value);
   void serve_interrupts();
   std::uint8_t read_bus(std::uint16_t port);
@@ -188,6 +203,8 @@ class SoftwarePc {
   FrameSink* sink_ = nullptr;
   bool raster_ = false;
   DacTimeline dac_timeline_;
+  bool firing_retrace_ = false;
+  std::vector<std::uint8_t> held_key_bytes_;  // sent during the hand-over
   Line line_{*this};
 };
 

@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "platform/vga/display_aspect.h"
+
 namespace unchained::frontends {
 
 namespace {
 
 constexpr const char* kTitle = "unchained";
 constexpr int kInitialWidth = 960;
-constexpr int kInitialHeight = 720;
+constexpr int kInitialHeight = kInitialWidth * platform::kDisplayAspect.height / platform::kDisplayAspect.width;
 
 // Whether the renderer draws with the CPU: SDL's software renderer, or
 // OpenGL on Mesa's software rasterisers (a machine without a GPU, Xvfb).

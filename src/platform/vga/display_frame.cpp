@@ -115,8 +115,11 @@ bool dac_changed_since(const DacTimeline& timeline, Tick t) {
 }  // namespace
 
 DisplayFrame::DisplayFrame(const VgaAdapter& vga, std::uint64_t number, const DacTimeline* raster)
-    : vga_(vga), number_(number), raster_(raster) {
-  if (!is_graphics()) text_.emplace(vga, number);
+    : vga_(vga), number_(number), raster_(raster) {}
+
+const TextScreen& DisplayFrame::text_screen() const {
+  if (!text_) text_.emplace(vga_, number_);
+  return *text_;
 }
 
 bool DisplayFrame::is_graphics() const { return vga_.graphics[kGcMisc] & kGcGraphicsMode; }
@@ -169,7 +172,7 @@ void DisplayFrame::render_graphics_raster(RgbImage& out) const {
   }
 }
 
-void DisplayFrame::render_text(RgbImage& out) const { render_text_screen(*text_, out); }
+void DisplayFrame::render_text(RgbImage& out) const { render_text_screen(text_screen(), out); }
 
 void DisplayFrame::render_text_raster(RgbImage& out) const {
   // With the DAC unchanged since the picture began, the beam met the DAC
@@ -181,7 +184,7 @@ void DisplayFrame::render_text_raster(RgbImage& out) const {
   // The text display is drawn once in DAC indices, which are then
   // coloured line by line.
   RgbImage indices;
-  render_text_dac_indices(*text_, kNoDacEntry, indices);
+  render_text_dac_indices(text_screen(), kNoDacEntry, indices);
   resize(out, indices.width, indices.height);
 
   BeamDac beam(vga_, raster_->changes(), picture_start());

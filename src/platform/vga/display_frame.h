@@ -39,8 +39,9 @@ class DisplayFrame {
   // When the beam starts the frame's first visible scan line.
   Tick picture_start() const { return number_ * kTicksPerFrame; }
   bool is_graphics() const;
-  // What a text frame shows, cell by cell (not for graphics frames).
-  const TextScreen& text_screen() const { return *text_; }
+  // What a text frame shows, cell by cell (not for graphics frames);
+  // decoded on first use, so a frame nobody looks at costs nothing.
+  const TextScreen& text_screen() const;
   bool is_raster() const { return raster_ != nullptr; }
   int width() const { return is_graphics() ? kGraphicsWidth : kTextWidth; }
   int height() const {
@@ -60,7 +61,7 @@ class DisplayFrame {
   const VgaAdapter& vga_;
   std::uint64_t number_;
   const DacTimeline* raster_;
-  std::optional<TextScreen> text_;
+  mutable std::optional<TextScreen> text_;  // a frame lives on the PC's thread, in the hand-over
 };
 
 }  // namespace unchained::platform

@@ -15,8 +15,8 @@ struct Screen {
 
 std::uint32_t cell_offset(unsigned row, unsigned column, unsigned columns) { return 2u * (row * columns + column); }
 
-void scroll_up(SoftwarePc& pc, Screen screen) {
-  VgaAdapter& vga = pc.vga();
+void scroll_up(SoftwarePc& machine, Screen screen) {
+  VgaAdapter& vga = machine.vga();
   for (unsigned row = 1; row < screen.rows; ++row)
     for (unsigned column = 0; column < screen.columns; ++column) {
       const std::uint32_t from = cell_offset(row, column, screen.columns);
@@ -31,21 +31,21 @@ void scroll_up(SoftwarePc& pc, Screen screen) {
   }
 }
 
-void place_cursor(SoftwarePc& pc, unsigned row, unsigned column, Screen screen) {
-  pc.write_low_word(bda::kCursorPositions, static_cast<std::uint16_t>((row << 8) | column));
+void place_cursor(SoftwarePc& machine, unsigned row, unsigned column, Screen screen) {
+  machine.write_low_word(bda::kCursorPositions, static_cast<std::uint16_t>((row << 8) | column));
   const auto location = static_cast<std::uint16_t>(row * screen.columns + column);
-  pc.vga().crtc[kCrtcCursorHigh] = static_cast<std::uint8_t>(location >> 8);
-  pc.vga().crtc[kCrtcCursorLow] = static_cast<std::uint8_t>(location);
+  machine.vga().crtc[kCrtcCursorHigh] = static_cast<std::uint8_t>(location >> 8);
+  machine.vga().crtc[kCrtcCursorLow] = static_cast<std::uint8_t>(location);
 }
 
 }  // namespace
 
-void bios_teletype(SoftwarePc& pc, std::uint8_t character) {
-  const std::uint8_t mode = pc.read_low(bda::kVideoMode);
+void bios_teletype(SoftwarePc& machine, std::uint8_t character) {
+  const std::uint8_t mode = machine.read_low(bda::kVideoMode);
   if (mode > 3 && mode != 7) return;  // this BIOS draws no characters in graphics modes
-  const Screen screen{pc.read_low(bda::kColumns), pc.read_low(bda::kRowsMinusOne) + 1u};
+  const Screen screen{machine.read_low(bda::kColumns), machine.read_low(bda::kRowsMinusOne) + 1u};
   if (screen.columns == 0) return;
-  const std::uint16_t cursor = pc.read_low_word(bda::kCursorPositions);
+  const std::uint16_t cursor = machine.read_low_word(bda::kCursorPositions);
   unsigned column = cursor & 0xFF;
   unsigned row = cursor >> 8;
   switch (character) {
@@ -61,7 +61,7 @@ void bios_teletype(SoftwarePc& pc, std::uint8_t character) {
       ++row;
       break;
     default:
-      pc.vga().plane(0, cell_offset(row, column, screen.columns)) = character;
+      machine.vga().plane(0, cell_offset(row, column, screen.columns)) = character;
       if (++column >= screen.columns) {
         column = 0;
         ++row;
@@ -69,10 +69,10 @@ void bios_teletype(SoftwarePc& pc, std::uint8_t character) {
       break;
   }
   if (row >= screen.rows) {
-    scroll_up(pc, screen);
+    scroll_up(machine, screen);
     row = screen.rows - 1;
   }
-  place_cursor(pc, row, column, screen);
+  place_cursor(machine, row, column, screen);
 }
 
 }  // namespace unchained::platform

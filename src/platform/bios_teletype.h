@@ -9,6 +9,6 @@
 
 namespace unchained::platform {
 
-void bios_teletype(SoftwarePc& pc, std::uint8_t character);
+void bios_teletype(SoftwarePc& machine, std::uint8_t character);
 
 }  // namespace unchained::platform

@@ -17,62 +17,63 @@ constexpr std::uint32_t kKeyboardBufferEnd = 0x43E;
 
 // The BIOS keyboard routine: takes the byte, queues a make code in the
 // BIOS keyboard buffer, acknowledges the byte and the interrupt.
-void bios_keyboard_routine(SoftwarePc& pc) {
-  const std::uint8_t byte = pc.in(port::kKeyboardData);
+void bios_keyboard_routine(SoftwarePc& machine) {
+  const std::uint8_t byte = machine.in(port::kKeyboardData);
   if (!(byte & 0x80)) {
-    const std::uint16_t tail = pc.read_low_word(kKeyboardBufferTail);
+    const std::uint16_t tail = machine.read_low_word(kKeyboardBufferTail);
     std::uint16_t next = static_cast<std::uint16_t>(tail + 2);
     if (next >= kKeyboardBufferEnd - 0x400) next = kKeyboardBufferStart - 0x400;
-    if (next != pc.read_low_word(kKeyboardBufferHead)) {
-      pc.write_low_word(0x400u + tail, static_cast<std::uint16_t>(byte << 8));
-      pc.write_low_word(kKeyboardBufferTail, next);
+    if (next != machine.read_low_word(kKeyboardBufferHead)) {
+      machine.write_low_word(0x400u + tail, static_cast<std::uint16_t>(byte << 8));
+      machine.write_low_word(kKeyboardBufferTail, next);
     }
   }
-  const std::uint8_t control = pc.in(port::kSystemControlB);
-  pc.out(port::kSystemControlB, control | 0x80);
-  pc.out(port::kSystemControlB, control);
-  pc.out(port::kPicCommand, InterruptController::kNonSpecificEoi);
+  const std::uint8_t control = machine.in(port::kSystemControlB);
+  machine.out(port::kSystemControlB, control | 0x80);
+  machine.out(port::kSystemControlB, control);
+  machine.out(port::kPicCommand, InterruptController::kNonSpecificEoi);
 }
 }  // namespace
 
-void dos_print_dollar_string(SoftwarePc& pc, std::span<const std::uint8_t> text) {
+void dos_print_dollar_string(SoftwarePc& machine, std::span<const std::uint8_t> text) {
   const auto end = std::find(text.begin(), text.end(), std::uint8_t{'$'});
   const auto count = static_cast<std::size_t>(end - text.begin());
-  pc.write_console(std::string_view(reinterpret_cast<const char*>(text.data()), count));
-  for (std::size_t i = 0; i < count; ++i) bios_teletype(pc, text[i]);
+  machine.write_console(std::string_view(reinterpret_cast<const char*>(text.data()), count));
+  for (std::size_t i = 0; i < count; ++i) bios_teletype(machine, text[i]);
 }
 
-FarPointer dos_get_interrupt_vector(const SoftwarePc& pc, std::uint8_t number) {
-  return {pc.read_low_word(number * 4u + 2), pc.read_low_word(number * 4u)};
+FarPointer dos_get_interrupt_vector(const SoftwarePc& machine, std::uint8_t number) {
+  return {machine.read_low_word(number * 4u + 2), machine.read_low_word(number * 4u)};
 }
 
-void dos_set_interrupt_vector(SoftwarePc& pc, std::uint8_t number, FarPointer handler) {
-  pc.write_low_word(number * 4u, handler.offset);
-  pc.write_low_word(number * 4u + 2, handler.segment);
+void dos_set_interrupt_vector(SoftwarePc& machine, std::uint8_t number, FarPointer handler) {
+  machine.write_low_word(number * 4u, handler.offset);
+  machine.write_low_word(number * 4u + 2, handler.segment);
 }
 
 void dos_terminate(std::uint8_t exit_code) { throw ProgramTerminated{exit_code}; }
 
-void start_dos_session(SoftwarePc& pc, const std::vector<std::string>& screen, unsigned rows) {
-  bios_set_mode(pc, 0x03);
-  bios_set_text_rows(pc, rows);
-  pc.place_routine(kBiosKeyboardRoutine, [&pc] { bios_keyboard_routine(pc); });
-  dos_set_interrupt_vector(pc, kKeyboardVector, kBiosKeyboardRoutine);
-  pc.write_low_word(kKeyboardBufferHead, kKeyboardBufferStart - 0x400);
-  pc.write_low_word(kKeyboardBufferTail, kKeyboardBufferStart - 0x400);
-  const unsigned screen_rows = pc.read_low(bda::kRowsMinusOne) + 1u;
+void start_dos_session(SoftwarePc& machine, const std::vector<std::string>& screen, unsigned rows) {
+  bios_set_mode(machine, 0x03);
+  bios_set_text_rows(machine, rows);
+  machine.place_routine(kBiosKeyboardRoutine, [&machine] { bios_keyboard_routine(machine); });
+  dos_set_interrupt_vector(machine, kKeyboardVector, kBiosKeyboardRoutine);
+  machine.write_low_word(kKeyboardBufferHead, kKeyboardBufferStart - 0x400);
+  machine.write_low_word(kKeyboardBufferTail, kKeyboardBufferStart - 0x400);
+  const unsigned screen_rows = machine.read_low(bda::kRowsMinusOne) + 1u;
   const std::size_t shown = std::min<std::size_t>(screen.size(), screen_rows);
   for (std::size_t row = 0; row < shown; ++row) {
     const std::string& line = screen[row];
     for (std::size_t column = 0; column < std::min<std::size_t>(line.size(), 80); ++column) {
-      pc.vga().plane(0, static_cast<std::uint32_t>(row * 160 + column * 2)) = static_cast<std::uint8_t>(line[column]);
+      machine.vga().plane(0, static_cast<std::uint32_t>(row * 160 + column * 2)) =
+          static_cast<std::uint8_t>(line[column]);
     }
   }
   const auto cursor_row = static_cast<std::uint8_t>(std::min<std::size_t>(shown, screen_rows - 1));
-  pc.write_low_word(bda::kCursorPositions, static_cast<std::uint16_t>(cursor_row << 8));
+  machine.write_low_word(bda::kCursorPositions, static_cast<std::uint16_t>(cursor_row << 8));
   const auto location = static_cast<std::uint16_t>(cursor_row * 80);
-  pc.vga().crtc[kCrtcCursorHigh] = static_cast<std::uint8_t>(location >> 8);
-  pc.vga().crtc[kCrtcCursorLow] = static_cast<std::uint8_t>(location);
+  machine.vga().crtc[kCrtcCursorHigh] = static_cast<std::uint8_t>(location >> 8);
+  machine.vga().crtc[kCrtcCursorLow] = static_cast<std::uint8_t>(location);
 }
 
 std::vector<std::string> default_dos_screen() {

@@ -21,11 +21,11 @@ inline constexpr std::uint16_t kProgramCodeSegment = 0x1A3C;
 // INT 21h function 09h: the bytes before the first "$" go to the console,
 // which is both the process's output and the screen.
 // A text without "$" ends at the end of its buffer instead of running on.
-void dos_print_dollar_string(SoftwarePc& pc, std::span<const std::uint8_t> text);
+void dos_print_dollar_string(SoftwarePc& machine, std::span<const std::uint8_t> text);
 
 // INT 21h functions 35h and 25h.
-FarPointer dos_get_interrupt_vector(const SoftwarePc& pc, std::uint8_t number);
-void dos_set_interrupt_vector(SoftwarePc& pc, std::uint8_t number, FarPointer handler);
+FarPointer dos_get_interrupt_vector(const SoftwarePc& machine, std::uint8_t number);
+void dos_set_interrupt_vector(SoftwarePc& machine, std::uint8_t number, FarPointer handler);
 
 // INT 21h function 4Ch: the program ends; control never comes back.
 [[noreturn]] void dos_terminate(std::uint8_t exit_code);
@@ -34,7 +34,7 @@ void dos_set_interrupt_vector(SoftwarePc& pc, std::uint8_t number, FarPointer ha
 // 43 or 50) with the BIOS's own keyboard routine, showing `screen` (one
 // string per row, code page 437, cut to the screen's size) with the cursor
 // on the line after it.
-void start_dos_session(SoftwarePc& pc, const std::vector<std::string>& screen, unsigned rows = 25);
+void start_dos_session(SoftwarePc& machine, const std::vector<std::string>& screen, unsigned rows = 25);
 
 // The screen the program is normally started from.
 std::vector<std::string> default_dos_screen();

@@ -19,66 +19,66 @@ std::uint16_t index_port(VgaUnit unit) {
 
 std::uint8_t Platform::vga_read_reg(VgaUnit unit, std::uint8_t index) {
   const std::uint16_t port = index_port(unit);
-  pc_.out(port, index);
-  return pc_.in(static_cast<std::uint16_t>(port + 1));
+  machine_.out(port, index);
+  return machine_.in(static_cast<std::uint16_t>(port + 1));
 }
 
 void Platform::vga_write_reg(VgaUnit unit, std::uint8_t index, std::uint8_t value) {
   const std::uint16_t port = index_port(unit);
-  pc_.out(port, index);
-  pc_.out(static_cast<std::uint16_t>(port + 1), value);
+  machine_.out(port, index);
+  machine_.out(static_cast<std::uint16_t>(port + 1), value);
 }
 
 void Platform::set_map_mask(std::uint8_t mask) { vga_write_reg(VgaUnit::sequencer, kSeqMapMask, mask); }
 
 void Platform::set_display_start(std::uint16_t offset) {
-  pc_.cli();
+  machine_.cli();
   vga_write_reg(VgaUnit::crtc, kCrtcStartLow, static_cast<std::uint8_t>(offset));
   vga_write_reg(VgaUnit::crtc, kCrtcStartHigh, static_cast<std::uint8_t>(offset >> 8));
-  pc_.sti();
+  machine_.sti();
 }
 
 void Platform::load_dac(const Palette& palette) {
-  pc_.cli();
-  pc_.out(vga_port::kDacWriteIndex, 0);
-  for (const std::uint8_t component : palette) pc_.out(vga_port::kDacData, component);
-  pc_.sti();
+  machine_.cli();
+  machine_.out(vga_port::kDacWriteIndex, 0);
+  for (const std::uint8_t component : palette) machine_.out(vga_port::kDacData, component);
+  machine_.sti();
 }
 
 void Platform::set_dac_entry(std::uint8_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  pc_.out(vga_port::kDacWriteIndex, index);
-  pc_.out(vga_port::kDacData, r);
-  pc_.out(vga_port::kDacData, g);
-  pc_.out(vga_port::kDacData, b);
+  machine_.out(vga_port::kDacWriteIndex, index);
+  machine_.out(vga_port::kDacData, r);
+  machine_.out(vga_port::kDacData, g);
+  machine_.out(vga_port::kDacData, b);
 }
 
 void Platform::wait_retrace_end() {
-  pc_.poll_until(vga_port::kInputStatus1, kStatusVerticalRetrace, kStatusVerticalRetrace);
-  pc_.poll_until(vga_port::kInputStatus1, kStatusVerticalRetrace, 0);
+  machine_.poll_until(vga_port::kInputStatus1, kStatusVerticalRetrace, kStatusVerticalRetrace);
+  machine_.poll_until(vga_port::kInputStatus1, kStatusVerticalRetrace, 0);
 }
 
-void Platform::wait_display_active() { pc_.poll_until(vga_port::kInputStatus1, kStatusDisplayDisabled, 0); }
+void Platform::wait_display_active() { machine_.poll_until(vga_port::kInputStatus1, kStatusDisplayDisabled, 0); }
 
-void Platform::print_dollar_string(std::span<const std::uint8_t> text) { dos_print_dollar_string(pc_, text); }
+void Platform::print_dollar_string(std::span<const std::uint8_t> text) { dos_print_dollar_string(machine_, text); }
 
 void Platform::terminate(std::uint8_t exit_code) { dos_terminate(exit_code); }
 
 FarPointer Platform::get_interrupt_vector(std::uint8_t number) const {
-  return dos_get_interrupt_vector(pc_, number);
+  return dos_get_interrupt_vector(machine_, number);
 }
 
 void Platform::set_interrupt_vector(std::uint8_t number, FarPointer handler) {
-  dos_set_interrupt_vector(pc_, number, handler);
+  dos_set_interrupt_vector(machine_, number, handler);
 }
 
-std::uint8_t Platform::bios_text_rows() const { return pc_.read_low(bda::kRowsMinusOne); }
+std::uint8_t Platform::bios_text_rows() const { return machine_.read_low(bda::kRowsMinusOne); }
 
-std::uint16_t Platform::bios_regen_bytes() const { return pc_.read_low_word(bda::kRegenBytes); }
+std::uint16_t Platform::bios_regen_bytes() const { return machine_.read_low_word(bda::kRegenBytes); }
 
 FarPointer Platform::place_code(std::function<void()> routine) {
   const FarPointer where{kProgramCodeSegment, next_code_offset_};
   next_code_offset_ = static_cast<std::uint16_t>(next_code_offset_ + 0x40);
-  pc_.place_routine(where, std::move(routine));
+  machine_.place_routine(where, std::move(routine));
   return where;
 }
 

@@ -18,12 +18,12 @@ enum class VgaUnit { sequencer, crtc, graphics };
 
 class Platform {
  public:
-  explicit Platform(SoftwarePc& pc) : pc_(pc) {}
+  explicit Platform(SoftwarePc& machine) : machine_(machine) {}
 
   // VGA adapter.
-  void vga_set_mode(std::uint8_t mode) { bios_set_mode(pc_, mode); }
-  ModeInfo vga_get_mode() const { return bios_get_mode(pc_); }
-  DisplayCombination vga_display_combination() const { return bios_display_combination(pc_); }
+  void vga_set_mode(std::uint8_t mode) { bios_set_mode(machine_, mode); }
+  ModeInfo vga_get_mode() const { return bios_get_mode(machine_); }
+  DisplayCombination vga_display_combination() const { return bios_display_combination(machine_); }
   std::uint8_t vga_read_reg(VgaUnit unit, std::uint8_t index);
   void vga_write_reg(VgaUnit unit, std::uint8_t index, std::uint8_t value);
   void set_map_mask(std::uint8_t mask);
@@ -34,30 +34,30 @@ class Platform {
   void wait_display_active();
 
   // Planar memory at A000h and text memory at B800h.
-  std::uint8_t planar_read(std::uint16_t offset) { return pc_.read_video(offset); }
-  void planar_write(std::uint16_t offset, std::uint8_t value) { pc_.write_video(offset, value); }
-  std::uint8_t text_memory_read(std::uint16_t offset) { return pc_.read_text(offset); }
-  void text_memory_write(std::uint16_t offset, std::uint8_t value) { pc_.write_text(offset, value); }
+  std::uint8_t planar_read(std::uint16_t offset) { return machine_.read_video(offset); }
+  void planar_write(std::uint16_t offset, std::uint8_t value) { machine_.write_video(offset, value); }
+  std::uint8_t text_memory_read(std::uint16_t offset) { return machine_.read_text(offset); }
+  void text_memory_write(std::uint16_t offset, std::uint8_t value) { machine_.write_text(offset, value); }
 
   // DOS, BIOS data area, ports, ROM, interrupt flag.
   void print_dollar_string(std::span<const std::uint8_t> text);
   [[noreturn]] void terminate(std::uint8_t exit_code);
   FarPointer get_interrupt_vector(std::uint8_t number) const;
   void set_interrupt_vector(std::uint8_t number, FarPointer handler);
-  std::uint8_t read_port(std::uint16_t port) { return pc_.in(port); }
-  void write_port(std::uint16_t port, std::uint8_t value) { pc_.out(port, value); }
+  std::uint8_t read_port(std::uint16_t port) { return machine_.in(port); }
+  void write_port(std::uint16_t port, std::uint8_t value) { machine_.out(port, value); }
   std::uint8_t bios_text_rows() const;
   std::uint16_t bios_regen_bytes() const;
-  std::uint16_t rom_word(std::uint16_t offset) const { return pc_.rom().word(offset); }
-  void disable_interrupts() { pc_.cli(); }
-  void enable_interrupts() { pc_.sti(); }
+  std::uint16_t rom_word(std::uint16_t offset) const { return machine_.rom().word(offset); }
+  void disable_interrupts() { machine_.cli(); }
+  void enable_interrupts() { machine_.sti(); }
 
   // Loading: the far address at which a routine of the program sits in its
   // code segment, so that an interrupt vector can point at it.
   FarPointer place_code(std::function<void()> routine);
 
  private:
-  SoftwarePc& pc_;
+  SoftwarePc& machine_;
   std::uint16_t next_code_offset_ = 0x0100;
 };
 

@@ -42,9 +42,9 @@ void SoftwarePc::fire_retrace() {
 // (and dropped if it stops the run by throwing).
 void SoftwarePc::hand_over_frame(std::uint64_t number) {
   struct Firing {
-    SoftwarePc& pc;
-    explicit Firing(SoftwarePc& p) : pc(p) { pc.firing_retrace_ = true; }
-    ~Firing() { pc.firing_retrace_ = false; }
+    SoftwarePc& machine;
+    explicit Firing(SoftwarePc& p) : machine(p) { machine.firing_retrace_ = true; }
+    ~Firing() { machine.firing_retrace_ = false; }
   };
   held_key_bytes_.clear();
   {

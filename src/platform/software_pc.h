@@ -165,11 +165,11 @@ class SoftwarePc {
  private:
   class Line final : public KeyboardLine {
    public:
-    explicit Line(SoftwarePc& pc) : pc_(pc) {}
-    void send(std::uint8_t byte) override { pc_.send_key_byte(byte); }
+    explicit Line(SoftwarePc& machine) : machine_(machine) {}
+    void send(std::uint8_t byte) override { machine_.send_key_byte(byte); }
 
    private:
-    SoftwarePc& pc_;
+    SoftwarePc& machine_;
   };
 
   void end_poll() { polled_port_ = kNoPort; }

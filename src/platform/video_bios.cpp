@@ -99,53 +99,53 @@ void program_registers(VgaAdapter& vga, const ModeRegisters& r) {
   vga.refresh_access();
 }
 
-void set_text_mode(SoftwarePc& pc) {
-  VgaAdapter& vga = pc.vga();
+void set_text_mode(SoftwarePc& machine) {
+  VgaAdapter& vga = machine.vga();
   program_registers(vga, kMode03);
   vga.memory.fill({});
   // The whole 32 KiB text window: spaces, light grey on black.
   for (std::uint32_t o = 0; o < kTextWindowBytes; ++o) vga.memory[o] = {0x20, 0x07, 0x00, 0x00};
   load_text_palette(vga);
-  pc.write_low_word(bda::kColumns, 80);
-  pc.write_low_word(bda::kRegenBytes, 4096);
-  pc.write_low(bda::kRowsMinusOne, 24);
-  pc.write_low_word(bda::kCharacterHeight, 16);
-  pc.write_low_word(bda::kCursorShape, 0x0D0E);
-  pc.write_low(bda::kModeControl, 0x29);
+  machine.write_low_word(bda::kColumns, 80);
+  machine.write_low_word(bda::kRegenBytes, 4096);
+  machine.write_low(bda::kRowsMinusOne, 24);
+  machine.write_low_word(bda::kCharacterHeight, 16);
+  machine.write_low_word(bda::kCursorShape, 0x0D0E);
+  machine.write_low(bda::kModeControl, 0x29);
 }
 
-void set_graphics_mode(SoftwarePc& pc) {
-  VgaAdapter& vga = pc.vga();
+void set_graphics_mode(SoftwarePc& machine) {
+  VgaAdapter& vga = machine.vga();
   program_registers(vga, kMode13);
   vga.memory.fill({});
   load_graphics_palette(vga);
-  pc.write_low_word(bda::kColumns, 40);
-  pc.write_low_word(bda::kRegenBytes, 0xFA00);
-  pc.write_low(bda::kRowsMinusOne, 24);
-  pc.write_low_word(bda::kCharacterHeight, 8);
-  pc.write_low(bda::kModeControl, 0x09);
+  machine.write_low_word(bda::kColumns, 40);
+  machine.write_low_word(bda::kRegenBytes, 0xFA00);
+  machine.write_low(bda::kRowsMinusOne, 24);
+  machine.write_low_word(bda::kCharacterHeight, 8);
+  machine.write_low(bda::kModeControl, 0x09);
 }
 
 }  // namespace
 
-void bios_set_mode(SoftwarePc& pc, std::uint8_t mode) {
+void bios_set_mode(SoftwarePc& machine, std::uint8_t mode) {
   const std::uint8_t number = mode & 0x7F;
   if (number == 0x13) {
-    set_graphics_mode(pc);
+    set_graphics_mode(machine);
   } else if (number == 0x03) {
-    set_text_mode(pc);
+    set_text_mode(machine);
   } else {
     return;  // this BIOS knows no other mode; a real one would leave it be too
   }
-  pc.write_low(bda::kVideoMode, number);
-  pc.write_low_word(bda::kPageStart, 0);
-  for (unsigned page = 0; page < 8; ++page) pc.write_low_word(bda::kCursorPositions + 2 * page, 0);
-  pc.write_low(bda::kActivePage, 0);
-  pc.write_low_word(bda::kCrtcBase, vga_port::kCrtcIndex);
-  pc.write_low(bda::kVideoFlags, 0x11);
+  machine.write_low(bda::kVideoMode, number);
+  machine.write_low_word(bda::kPageStart, 0);
+  for (unsigned page = 0; page < 8; ++page) machine.write_low_word(bda::kCursorPositions + 2 * page, 0);
+  machine.write_low(bda::kActivePage, 0);
+  machine.write_low_word(bda::kCrtcBase, vga_port::kCrtcIndex);
+  machine.write_low(bda::kVideoFlags, 0x11);
 }
 
-void bios_set_text_rows(SoftwarePc& pc, unsigned rows) {
+void bios_set_text_rows(SoftwarePc& machine, unsigned rows) {
   unsigned cell_height = 0;
   switch (rows) {
     case 25: cell_height = 16; break;
@@ -154,24 +154,25 @@ void bios_set_text_rows(SoftwarePc& pc, unsigned rows) {
     case 50: cell_height = 8; break;
     default: return;
   }
-  VgaAdapter& vga = pc.vga();
+  VgaAdapter& vga = machine.vga();
   vga.crtc[kCrtcMaxScanLine] =
       static_cast<std::uint8_t>((vga.crtc[kCrtcMaxScanLine] & ~kCrtcRowScanBits) | (cell_height - 1));
   // The underline cursor, two lines from the bottom.
   vga.crtc[kCrtcCursorStart] = static_cast<std::uint8_t>(cell_height - 3);
   vga.crtc[kCrtcCursorEnd] = static_cast<std::uint8_t>(cell_height - 2);
-  pc.write_low(bda::kRowsMinusOne, static_cast<std::uint8_t>(rows - 1));
-  pc.write_low_word(bda::kCharacterHeight, static_cast<std::uint16_t>(cell_height));
-  pc.write_low_word(bda::kRegenBytes, static_cast<std::uint16_t>(rows == 25 ? 4096 : rows * 160));
-  pc.write_low_word(bda::kCursorShape, static_cast<std::uint16_t>((vga.crtc[kCrtcCursorStart] << 8) | vga.crtc[kCrtcCursorEnd]));
+  machine.write_low(bda::kRowsMinusOne, static_cast<std::uint8_t>(rows - 1));
+  machine.write_low_word(bda::kCharacterHeight, static_cast<std::uint16_t>(cell_height));
+  machine.write_low_word(bda::kRegenBytes, static_cast<std::uint16_t>(rows == 25 ? 4096 : rows * 160));
+  machine.write_low_word(bda::kCursorShape,
+                         static_cast<std::uint16_t>((vga.crtc[kCrtcCursorStart] << 8) | vga.crtc[kCrtcCursorEnd]));
 }
 
-ModeInfo bios_get_mode(const SoftwarePc& pc) {
-  return {pc.read_low(bda::kColumns), pc.read_low(bda::kVideoMode)};
+ModeInfo bios_get_mode(const SoftwarePc& machine) {
+  return {machine.read_low(bda::kColumns), machine.read_low(bda::kVideoMode)};
 }
 
-DisplayCombination bios_display_combination(const SoftwarePc& pc) {
-  return {0x1A, pc.config().adapter == AdapterKind::vga ? kDisplayVgaColour : kDisplayEgaColour};
+DisplayCombination bios_display_combination(const SoftwarePc& machine) {
+  return {0x1A, machine.config().adapter == AdapterKind::vga ? kDisplayVgaColour : kDisplayEgaColour};
 }
 
 }  // namespace unchained::platform

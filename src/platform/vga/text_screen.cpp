@@ -46,7 +46,8 @@ void TextScreen::read_palette(const VgaAdapter& vga) {
     index |= (select & 0x0Cu) << 4;
     dac_indices_[i] = static_cast<std::uint8_t>(index);
     const unsigned entry = (index & vga.pel_mask) * 3u;
-    colours_[i] = RgbImage::rgb(widen_dac(vga.dac[entry]), widen_dac(vga.dac[entry + 1]), widen_dac(vga.dac[entry + 2]));
+    colours_[i] =
+        RgbImage::rgb(widen_dac(vga.dac[entry]), widen_dac(vga.dac[entry + 1]), widen_dac(vga.dac[entry + 2]));
   }
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds unchained and starts the intro.
-# Options after the script's name go to the program (see --help).
+# Options after the script's name go to the program (see --help). It builds
+# in build/, apart from ./test.sh's folders, so neither rebuilds the other's work.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh

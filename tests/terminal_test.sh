@@ -104,8 +104,8 @@ for way in "C-c 130" "TERM 143" "HUP 129" "SEGV 139"; do
   wait_for "$name" "$loader_text"
   if [[ $signal == C-c ]]; then t send-keys -t "$name" C-c; else kill -"$signal" "$(program_pid "$name")"; fi
   code=$(wait_end "$name")
-  # A sanitizer's own handler reports a SEGV and exits 1.
-  [[ $signal == SEGV && $code == 1 ]] && code=139
+  # A sanitizer's own handler reports a SEGV and exits 1 (ASan) or 66 (TSan).
+  [[ $signal == SEGV && ($code == 1 || $code == 66) ]] && code=139
   check "$signal ends the run" "$([[ $code == "$expected" ]]; echo $?)" "exit $code"
   check "$signal: the terminal is given back" "$(given_back "$name"; echo $?)" "$(flags "$name")"
 done

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building (and, with --tests, testing)
-# unchained needs, if any are missing. Without the rights to install, it
-# prints the exact command to run and stops.
+# unchained needs, if any are missing; --clang adds Clang, for CI's second
+# compiler. Without the rights to install, it prints the exact command to
+# run and stops.
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcli11-dev unifont)
-if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ffmpeg tmux)
-fi
+for option in "$@"; do
+  case "$option" in
+    --tests) packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ffmpeg tmux) ;;
+    --clang) packages+=(clang) ;;
+    *) echo "usage: $0 [--tests] [--clang]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,7 +10,7 @@
 
 #include "frontends/common/picture_scaler.h"
 #include "frontends/common/video_recorder.h"
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using namespace unchained;
 // changes) made on line 100 of its picture.
 void BM_RenderRasterFrame(benchmark::State& state) {
   platform::SoftwarePc machine;
-  platform::Platform pc(machine);
+  platform::PcOperations pc(machine);
   pc.vga_set_mode(0x13);
   for (std::uint32_t o = 0; o < 320u * 200u; ++o) pc.planar_write(static_cast<std::uint16_t>(o), static_cast<std::uint8_t>(o * 7));
   platform::DacTimeline changes;

@@ -12,7 +12,7 @@
 
 #include "platform/bios_data_area.h"
 #include "platform/dos.h"
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 
 namespace unchained::platform {
 namespace {
@@ -23,7 +23,7 @@ std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin()
 
 TEST(VideoBiosTest, ModeThreeGivesAClearedEightyByTwentyFiveScreen) {
   SoftwarePc machine;
-  Platform pc(machine);
+  PcOperations pc(machine);
   start_dos_session(machine, default_dos_screen());  // text on screen, cursor below it
   pc.vga_set_mode(0x13);
   for (std::uint16_t o = 0; o < 64000; o += 7) pc.planar_write(o, 0xAB);
@@ -50,7 +50,7 @@ TEST(VideoBiosTest, ModeThreeGivesAClearedEightyByTwentyFiveScreen) {
 
 TEST(VideoBiosTest, TheDosSessionIsInModeThreeWithItsScreenAndTheCursorBelowIt) {
   SoftwarePc machine;
-  Platform pc(machine);
+  PcOperations pc(machine);
   const std::vector<std::string> screen = {"", "C:\\>dir", "C:\\>"};
   start_dos_session(machine, screen);
   EXPECT_EQ(pc.vga_get_mode().mode, 0x03);
@@ -71,7 +71,7 @@ TEST(VideoBiosTest, TheDosSessionIsInModeThreeWithItsScreenAndTheCursorBelowIt) 
 
 TEST(VideoBiosTest, ModeThirteenIsSetAndReportedAndClearsTheScreen) {
   SoftwarePc machine;
-  Platform pc(machine);
+  PcOperations pc(machine);
   start_dos_session(machine, default_dos_screen());
   pc.vga_set_mode(0x13);
   const ModeInfo mode = pc.vga_get_mode();
@@ -92,7 +92,7 @@ TEST(VideoBiosTest, ModeThirteenIsSetAndReportedAndClearsTheScreen) {
 
 TEST(VideoBiosTest, ModeThirteenLoadsTheDefaultPaletteStart) {
   SoftwarePc machine;
-  Platform pc(machine);
+  PcOperations pc(machine);
   pc.vga_set_mode(0x13);
   // The 16 CGA colours, then the grey ramp from black to white.
   const auto& dac = machine.vga().dac;
@@ -116,7 +116,7 @@ TEST(VideoBiosTest, DisplayCombinationQueryNamesTheAdapter) {
     PcConfig config;
     config.adapter = c.adapter;
     SoftwarePc machine(config);
-    Platform pc(machine);
+    PcOperations pc(machine);
     start_dos_session(machine, default_dos_screen());
     const DisplayCombination combination = pc.vga_display_combination();
     EXPECT_EQ(combination.status, 0x1A);
@@ -137,7 +137,7 @@ class DosTest : public ::testing::Test {
 
   std::string console;
   SoftwarePc machine;
-  Platform pc{machine};
+  PcOperations pc{machine};
 };
 
 struct DollarCase {
@@ -177,7 +177,7 @@ TEST_F(DosTest, ATextWithoutDollarStopsAtTheEndOfItsBuffer) {
 
 TEST(DosConsoleTest, PrintingWithoutAConsoleIsHarmless) {
   SoftwarePc machine;
-  Platform pc(machine);
+  PcOperations pc(machine);
   pc.print_dollar_string(bytes_of("nobody listens$"));
   SUCCEED();
 }
@@ -222,7 +222,7 @@ TEST_F(DosTest, InterruptVectorsRoundTrip) {
 
 // ---------------------------------------------------------------- ROM
 
-std::uint32_t rom_sum(const Platform& pc) {
+std::uint32_t rom_sum(const PcOperations& pc) {
   std::uint32_t sum = 0;
   for (std::uint32_t o = 0; o < SystemRom::kSize; o += 2) sum += pc.rom_word(static_cast<std::uint16_t>(o));
   return sum;
@@ -230,22 +230,22 @@ std::uint32_t rom_sum(const Platform& pc) {
 
 TEST(RomTest, RomWordsAreTheSameOnEveryReadAndTheSumIsStable) {
   SoftwarePc first;
-  Platform a(first);
+  PcOperations first_pc(first);
   std::vector<std::uint16_t> words;
-  for (std::uint32_t o = 0; o < SystemRom::kSize; ++o) words.push_back(a.rom_word(static_cast<std::uint16_t>(o)));
-  const std::uint32_t sum = rom_sum(a);
+  for (std::uint32_t o = 0; o < SystemRom::kSize; ++o) words.push_back(first_pc.rom_word(static_cast<std::uint16_t>(o)));
+  const std::uint32_t sum = rom_sum(first_pc);
 
   first.advance_to(retrace_start(30));
   start_dos_session(first, default_dos_screen());
   for (std::uint32_t o = 0; o < SystemRom::kSize; ++o)
-    ASSERT_EQ(a.rom_word(static_cast<std::uint16_t>(o)), words[o]) << "offset " << o;
-  EXPECT_EQ(rom_sum(a), sum);
+    ASSERT_EQ(first_pc.rom_word(static_cast<std::uint16_t>(o)), words[o]) << "offset " << o;
+  EXPECT_EQ(rom_sum(first_pc), sum);
 
   PcConfig ega;
   ega.adapter = AdapterKind::ega;
   SoftwarePc second(ega);
-  Platform b(second);
-  EXPECT_EQ(rom_sum(b), sum) << "a fresh PC has the same ROM";
+  PcOperations second_pc(second);
+  EXPECT_EQ(rom_sum(second_pc), sum) << "a fresh PC has the same ROM";
 
   // Words overlap as bytes do: the high byte of one is the low byte of the next.
   for (std::uint32_t o = 0; o + 1 < SystemRom::kSize; ++o)

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 
 namespace unchained::platform {
 namespace {
 
 // Mode 13h unchained as the show sets it: chain 4 off, the CRTC reading
 // bytes in order.
-void unchain(Platform& pc) {
+void unchain(PcOperations& pc) {
   const std::uint8_t memory_mode = pc.vga_read_reg(VgaUnit::sequencer, kSeqMemoryMode);
   pc.vga_write_reg(VgaUnit::sequencer, kSeqMemoryMode, static_cast<std::uint8_t>(memory_mode & ~kSeqChain4));
   const std::uint8_t underline = pc.vga_read_reg(VgaUnit::crtc, kCrtcUnderline);
@@ -102,7 +102,7 @@ TEST(DisplayStartTest, ANewDisplayStartTakesEffectAtTheNextRetrace) {
   const std::vector<std::uint16_t> shown = {0x0100, 0x2000, 0x4000, 0x4000, 0x3E80, 0x7D00, 0x7D00};
 
   SoftwarePc machine;
-  Platform pc(machine);
+  PcOperations pc(machine);
   pc.vga_set_mode(0x13);
   RecordingSink sink(machine);
   machine.set_frame_sink(&sink);
@@ -118,7 +118,7 @@ TEST(DisplayStartTest, ANewDisplayStartTakesEffectAtTheNextRetrace) {
 
 TEST(DisplayStartTest, TheFrameRendersThePageLatchedAtItsRetrace) {
   SoftwarePc machine;
-  Platform pc(machine);
+  PcOperations pc(machine);
   pc.vga_set_mode(0x13);
   unchain(pc);
   pc.set_dac_entry(1, 63, 63, 63);
@@ -159,7 +159,7 @@ class GraphicsFrameTest : public ::testing::Test {
   }
 
   SoftwarePc machine;
-  Platform pc{machine};
+  PcOperations pc{machine};
   RecordingSink sink{machine};
 };
 
@@ -250,7 +250,7 @@ TEST(TextFrameTest, RowsTakeAsManyScanLinesAsCrtcNineSays) {
   for (const unsigned height : {16u, 15u, 9u, 8u, 4u, 2u}) {
     SCOPED_TRACE(::testing::Message() << "cell height " << height);
     SoftwarePc machine;
-    Platform pc(machine);
+    PcOperations pc(machine);
     start_dos_session(machine, {});
     // Every row blank, on background colour row % 8.
     const unsigned rows = (400 + height - 1) / height;

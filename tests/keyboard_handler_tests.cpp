@@ -27,7 +27,7 @@ class KeyboardHandlerTest : public ::testing::Test {
   const KeyState& entry(std::uint8_t key) const { return keyboard.key_states()[key]; }
 
   platform::SoftwarePc machine;
-  platform::Platform pc{machine};
+  platform::PcOperations pc{machine};
   ShowState state;
   KeyboardHandler keyboard{pc, state};
 };

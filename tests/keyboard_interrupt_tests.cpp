@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 
 namespace unchained::platform {
 namespace {
@@ -199,7 +199,7 @@ class InterruptTest : public ::testing::Test {
 
   static constexpr FarPointer kRoutineAt{kProgramCodeSegment, 0x0240};
   SoftwarePc machine;
-  Platform pc{machine};
+  PcOperations pc{machine};
   Routine routine;
 };
 

@@ -207,15 +207,15 @@ TEST(TextSquash, StepsCellHeightDownTwoRetracesAStepKeepingTheHighBits) {
     machine.vga().crtc[0x09] = c.start;
     // Record the register at every retrace: each value shows for two frames.
     struct Watch final : platform::FrameSink {
-      explicit Watch(const platform::SoftwarePc& pc) : pc_(pc) {}
+      explicit Watch(const platform::SoftwarePc& machine) : machine_(machine) {}
       std::vector<std::uint8_t> seen;
       void on_display_frame(const platform::DisplayFrame&, platform::KeyboardLine&) override {
-        seen.push_back(pc_.vga().crtc[0x09]);
+        seen.push_back(machine_.vga().crtc[0x09]);
       }
-      const platform::SoftwarePc& pc_;
+      const platform::SoftwarePc& machine_;
     } watch(machine);
     machine.set_frame_sink(&watch);
-    platform::Platform pc(machine);
+    platform::PcOperations pc(machine);
     TextSquash(pc).squash_text_screen();
     EXPECT_EQ(machine.vga().crtc[0x09], c.writes.empty() ? c.start : c.writes.back());
     EXPECT_EQ(watch.seen.size(), 2 * c.writes.size()) << "start " << int(c.start);

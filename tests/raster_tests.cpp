@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 
 namespace unchained::platform {
 namespace {
@@ -47,7 +47,7 @@ struct GraphicsRun {
     machine.set_frame_sink(&sink);
   }
   SoftwarePc machine;
-  Platform pc{machine};
+  PcOperations pc{machine};
   KeepingSink sink;
 };
 

@@ -50,26 +50,26 @@ TEST(StartScreen, TheRowCountSetsCellHeightRowsAndRegenAsTheBiosWould) {
     std::uint16_t regen;
   };
   for (const Case c : {Case{25, 0x4F, 4096}, Case{28, 0x4D, 4480}, Case{43, 0x47, 6880}, Case{50, 0x47, 8000}}) {
-    platform::SoftwarePc pc;
-    platform::start_dos_session(pc, {"C:\\>unchained"}, c.rows);
-    EXPECT_EQ(pc.vga().crtc[0x09], c.max_scan_line) << c.rows;
-    EXPECT_EQ(pc.read_low(platform::bda::kRowsMinusOne), c.rows - 1) << c.rows;
-    EXPECT_EQ(pc.read_low_word(platform::bda::kRegenBytes), c.regen) << c.rows;
-    EXPECT_EQ(pc.read_low_word(platform::bda::kCharacterHeight), (c.max_scan_line & 0x1F) + 1) << c.rows;
+    platform::SoftwarePc machine;
+    platform::start_dos_session(machine, {"C:\\>unchained"}, c.rows);
+    EXPECT_EQ(machine.vga().crtc[0x09], c.max_scan_line) << c.rows;
+    EXPECT_EQ(machine.read_low(platform::bda::kRowsMinusOne), c.rows - 1) << c.rows;
+    EXPECT_EQ(machine.read_low_word(platform::bda::kRegenBytes), c.regen) << c.rows;
+    EXPECT_EQ(machine.read_low_word(platform::bda::kCharacterHeight), (c.max_scan_line & 0x1F) + 1) << c.rows;
   }
 }
 
 TEST(StartScreen, ShowsTheRowsCutToTheScreenWithTheCursorAfterThem) {
-  platform::SoftwarePc pc;
+  platform::SoftwarePc machine;
   std::vector<std::string> rows(30, "row");
   rows[0] = std::string(100, 'x');
-  platform::start_dos_session(pc, rows, 28);
-  const auto& vga = pc.vga();
+  platform::start_dos_session(machine, rows, 28);
+  const auto& vga = machine.vga();
   EXPECT_EQ(vga.plane(0, 2 * 79), 'x');
   EXPECT_EQ(vga.plane(0, 2 * 80), 'r') << "column 80 of row 0 is cut, row 1 starts after it";
   EXPECT_EQ(vga.plane(0, 160 * 27), 'r');
   EXPECT_EQ(vga.plane(0, 160 * 28), ' ') << "rows past the 28th are cut";
-  EXPECT_EQ(pc.read_low_word(platform::bda::kCursorPositions) >> 8, 27) << "a full screen keeps the cursor on its last row";
+  EXPECT_EQ(machine.read_low_word(platform::bda::kCursorPositions) >> 8, 27) << "a full screen keeps the cursor on its last row";
   platform::SoftwarePc short_screen;
   platform::start_dos_session(short_screen, {"a", "b"});
   EXPECT_EQ(short_screen.read_low_word(platform::bda::kCursorPositions), 2 << 8);

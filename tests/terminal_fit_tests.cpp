@@ -114,26 +114,26 @@ TEST(PictureScalerTest, RowsKeptFromTheLastFrameGiveWhatAFreshDrawGives) {
 // A fresh PC in mode 3, as the BIOS leaves it.
 class TerminalTextTest : public ::testing::Test {
  protected:
-  TerminalTextTest() { platform::bios_set_mode(pc_, 0x03); }
+  TerminalTextTest() { platform::bios_set_mode(machine_, 0x03); }
 
   void put(unsigned row, unsigned column, std::uint8_t character, std::uint8_t attribute) {
     const auto offset = static_cast<std::uint16_t>((row * 80 + column) * 2);
-    pc_.write_text(offset, character);
-    pc_.write_text(static_cast<std::uint16_t>(offset + 1), attribute);
+    machine_.write_text(offset, character);
+    machine_.write_text(static_cast<std::uint16_t>(offset + 1), attribute);
   }
   void set_crtc(std::uint8_t index, std::uint8_t value) {
-    pc_.out(platform::vga_port::kCrtcIndex, index);
-    pc_.out(platform::vga_port::kCrtcData, value);
+    machine_.out(platform::vga_port::kCrtcIndex, index);
+    machine_.out(platform::vga_port::kCrtcData, value);
   }
   // The text screen as display frame `number` shows it.
   void draw(std::uint64_t number, int left, int top, CellGrid& grid) {
-    draw_text(platform::DisplayFrame(pc_.vga(), number).text_screen(), left, top, grid);
+    draw_text(platform::DisplayFrame(machine_.vga(), number).text_screen(), left, top, grid);
   }
   // What the canvas makes of the adapter's state now, in a grid with room for the text.
   CellGrid canvas_grid() {
     TerminalCanvas canvas;
     platform::RgbImage image;
-    const platform::DisplayFrame frame(pc_.vga(), 0);
+    const platform::DisplayFrame frame(machine_.vga(), 0);
     CellGrid grid(160, 50);
     canvas.draw(frame, [&]() -> const platform::RgbImage& {
       frame.render(image);
@@ -142,7 +142,7 @@ class TerminalTextTest : public ::testing::Test {
     return grid;
   }
 
-  platform::SoftwarePc pc_;
+  platform::SoftwarePc machine_;
 };
 
 TEST_F(TerminalTextTest, CellsShowCodePage437InTheAttributesColours) {
@@ -166,12 +166,12 @@ TEST_F(TerminalTextTest, CellsShowCodePage437InTheAttributesColours) {
 
 TEST_F(TerminalTextTest, ColoursComeThroughThePaletteAndTheDac) {
   // Attribute colour 1 pointed at DAC entry 3Fh, which is set to an orange.
-  pc_.in(platform::vga_port::kInputStatus1);
-  pc_.out(platform::vga_port::kAttributeIndexData, 0x01);
-  pc_.out(platform::vga_port::kAttributeIndexData, 0x3F);
-  pc_.out(platform::vga_port::kAttributeIndexData, 0x20);
-  pc_.out(platform::vga_port::kDacWriteIndex, 0x3F);
-  for (const std::uint8_t v : {std::uint8_t{0x3F}, std::uint8_t{0x20}, std::uint8_t{0x00}}) pc_.out(platform::vga_port::kDacData, v);
+  machine_.in(platform::vga_port::kInputStatus1);
+  machine_.out(platform::vga_port::kAttributeIndexData, 0x01);
+  machine_.out(platform::vga_port::kAttributeIndexData, 0x3F);
+  machine_.out(platform::vga_port::kAttributeIndexData, 0x20);
+  machine_.out(platform::vga_port::kDacWriteIndex, 0x3F);
+  for (const std::uint8_t v : {std::uint8_t{0x3F}, std::uint8_t{0x20}, std::uint8_t{0x00}}) machine_.out(platform::vga_port::kDacData, v);
   put(0, 0, 'x', 0x01);
   CellGrid grid(80, 25);
   draw(0, 0, 0, grid);
@@ -190,7 +190,7 @@ TEST_F(TerminalTextTest, BlinkingCharactersGoWithTheBlinkPhase) {
 TEST_F(TerminalTextTest, OnlyTheNormalCellHeightIsDrawnAsText) {
   put(12, 40, 'X', 0x0F);
   EXPECT_EQ(canvas_grid().at(80, 24).glyph, U'X') << "16-line cells: as text";
-  set_crtc(0x09, static_cast<std::uint8_t>((pc_.vga().crtc[0x09] & 0xE0) | 0x0E));  // a squash step
+  set_crtc(0x09, static_cast<std::uint8_t>((machine_.vga().crtc[0x09] & 0xE0) | 0x0E));  // a squash step
   EXPECT_NE(canvas_grid().at(80, 24).glyph, U'X') << "15-line cells: as a picture";
 }
 
@@ -198,7 +198,7 @@ TEST_F(TerminalTextTest, ATextFrameTooBigForTheTerminalIsAPicture) {
   put(12, 40, 'X', 0x0F);
   TerminalCanvas canvas;
   platform::RgbImage image;
-  const platform::DisplayFrame frame(pc_.vga(), 0);
+  const platform::DisplayFrame frame(machine_.vga(), 0);
   auto pixels = [&]() -> const platform::RgbImage& {
     frame.render(image);
     return image;

@@ -48,32 +48,32 @@ bool font_dot(std::uint8_t character, unsigned line, unsigned dot) {
 class TextDisplayTest : public ::testing::Test {
  protected:
   TextDisplayTest() {
-    bios_set_mode(pc_, 0x03);
+    bios_set_mode(machine_, 0x03);
     set_crtc(kCrtcCursorStart, 0x2D);
   }
 
   void put(unsigned row, unsigned column, std::uint8_t character, std::uint8_t attribute) {
     const auto offset = static_cast<std::uint16_t>((row * 80 + column) * 2);
-    pc_.write_text(offset, character);
-    pc_.write_text(static_cast<std::uint16_t>(offset + 1), attribute);
+    machine_.write_text(offset, character);
+    machine_.write_text(static_cast<std::uint16_t>(offset + 1), attribute);
   }
   void set_crtc(std::uint8_t index, std::uint8_t value) {
-    pc_.out(vga_port::kCrtcIndex, index);
-    pc_.out(vga_port::kCrtcData, value);
+    machine_.out(vga_port::kCrtcIndex, index);
+    machine_.out(vga_port::kCrtcData, value);
   }
   void set_sequencer(std::uint8_t index, std::uint8_t value) {
-    pc_.out(vga_port::kSequencerIndex, index);
-    pc_.out(vga_port::kSequencerData, value);
+    machine_.out(vga_port::kSequencerIndex, index);
+    machine_.out(vga_port::kSequencerData, value);
   }
   // As a program does it: index with the palette address source off, the
   // value, then the source back on so the screen shows again.
   void set_attribute_controller(std::uint8_t index, std::uint8_t value) {
-    pc_.in(vga_port::kInputStatus1);  // the flip-flop to "index"
-    pc_.out(vga_port::kAttributeIndexData, index);
-    pc_.out(vga_port::kAttributeIndexData, value);
-    pc_.out(vga_port::kAttributeIndexData, 0x20);
+    machine_.in(vga_port::kInputStatus1);  // the flip-flop to "index"
+    machine_.out(vga_port::kAttributeIndexData, index);
+    machine_.out(vga_port::kAttributeIndexData, value);
+    machine_.out(vga_port::kAttributeIndexData, 0x20);
   }
-  std::uint8_t attribute_controller(std::uint8_t index) { return pc_.vga().attribute[index]; }
+  std::uint8_t attribute_controller(std::uint8_t index) { return machine_.vga().attribute[index]; }
   void place_cursor(unsigned row, unsigned column, std::uint8_t start, std::uint8_t end) {
     const auto location = static_cast<std::uint16_t>(row * 80 + column);
     set_crtc(kCrtcCursorHigh, static_cast<std::uint8_t>(location >> 8));
@@ -82,11 +82,11 @@ class TextDisplayTest : public ::testing::Test {
     set_crtc(kCrtcCursorEnd, end);
   }
   const RgbImage& render(std::uint64_t frame) {
-    DisplayFrame(pc_.vga(), frame).render(image_);
+    DisplayFrame(machine_.vga(), frame).render(image_);
     return image_;
   }
 
-  SoftwarePc pc_;
+  SoftwarePc machine_;
   RgbImage image_;
 };
 
@@ -243,7 +243,7 @@ TEST_F(TextDisplayTest, TheNinthDotRepeatsTheEighthOnlyForLineGraphicsC0ToDF) {
 TEST_F(TextDisplayTest, EightDotCellsPackEightyColumnsIntoTheFirst640Dots) {
   for (unsigned c = 0; c < 80; ++c) put(0, c, 0xDB, 0x0F);
   render(0);  // nine-dot cells first, so the last 80 dots had white in them
-  set_sequencer(kSeqClockingMode, static_cast<std::uint8_t>(pc_.vga().sequencer[kSeqClockingMode] | kSeqEightDotCells));
+  set_sequencer(kSeqClockingMode, static_cast<std::uint8_t>(machine_.vga().sequencer[kSeqClockingMode] | kSeqEightDotCells));
   EXPECT_TRUE(shows(render(0), [](int x, int y) { return y < kCellHeight && x < 640 ? kTextColours[15] : kBlack; }));
 }
 
@@ -292,8 +292,8 @@ TEST_F(TextDisplayTest, ThePaletteRegistersColourSelectAndDacChooseTheColours) {
   put(0, 1, 0xDB, 0x02);
   set_attribute_controller(kAcPalette0 + 1, 0x3F);  // attribute 1 now shows DAC entry 3Fh: white
   auto load_dac = [this](std::uint8_t entry, Rgb six_bits) {
-    pc_.out(vga_port::kDacWriteIndex, entry);
-    for (const std::uint8_t v : six_bits) pc_.out(vga_port::kDacData, v);
+    machine_.out(vga_port::kDacWriteIndex, entry);
+    for (const std::uint8_t v : six_bits) machine_.out(vga_port::kDacData, v);
   };
   load_dac(0x02, {0x01, 0x20, 0x3F});  // the entry attribute 2 shows
   load_dac(0x42, {0x3F, 0x00, 0x10});  // the same with colour select bits 2-3 at 01b
@@ -366,7 +366,7 @@ TEST_F(TextDisplayTest, TheCursorLocationCountsFromMemoryLikeTheStartAddress) {
   // One row further into memory: the cursor's cell is now the seventh row.
   set_crtc(kCrtcStartHigh, 0x00);
   set_crtc(kCrtcStartLow, 80);
-  pc_.vga().latch_display_start();
+  machine_.vga().latch_display_start();
   EXPECT_TRUE(shows(render(0), [](int x, int y) {
     return x / kCellWidth == 33 && y / kCellHeight == 6 && (y % kCellHeight == 13 || y % kCellHeight == 14)
                ? kTextColours[15]
@@ -450,7 +450,7 @@ TEST_F(TextDisplayTest, TheViewCountsTheRowsTheCellHeightFitsInto400Lines) {
                                       << int{c.preset_row_scan});
     set_crtc(kCrtcMaxScanLine, c.max_scan_line);
     set_crtc(kCrtcPresetRowScan, c.preset_row_scan);
-    const TextScreen screen(pc_.vga(), 0);
+    const TextScreen screen(machine_.vga(), 0);
     EXPECT_EQ(screen.columns(), 80);
     EXPECT_EQ(screen.rows(), c.rows);
     EXPECT_EQ(screen.scan_lines_per_row(), c.scan_lines_per_row);
@@ -482,7 +482,7 @@ TEST_F(TextDisplayTest, TheViewsCellsCarryTheirColoursWithBlinkingApplied) {
     SCOPED_TRACE(::testing::Message() << "blink " << c.blink_enabled << " frame " << c.frame);
     set_attribute_controller(kAcModeControl,
                              static_cast<std::uint8_t>(c.blink_enabled ? mode_control | kAcBlink : mode_control & ~kAcBlink));
-    const TextScreen screen(pc_.vga(), c.frame);
+    const TextScreen screen(machine_.vga(), c.frame);
     const TextCell& cell = screen.cell(5, 2);
     EXPECT_EQ(cell.character, 'A');
     EXPECT_EQ(cell.attribute, 0x9E);
@@ -500,7 +500,7 @@ TEST_F(TextDisplayTest, TheViewsCellsCarryTheirColoursWithBlinkingApplied) {
   // Switched off, or with its start below its end, the cursor keeps its place but is not shown.
   for (const auto& [start, end] : {std::pair<std::uint8_t, std::uint8_t>{0x2D, 0x0E}, {0x0E, 0x0D}}) {
     place_cursor(2, 6, start, end);
-    const TextScreen screen(pc_.vga(), 0);
+    const TextScreen screen(machine_.vga(), 0);
     EXPECT_FALSE(screen.cursor().shown) << int{start} << "-" << int{end};
     EXPECT_EQ(screen.cursor().column, 6);
   }
@@ -511,7 +511,7 @@ TEST_F(TextDisplayTest, TheViewResolvesTheSixteenColoursAndTheGlyphs) {
   // bright ones at 38h-3Fh.
   constexpr std::array<std::uint8_t, 16> kDacIndices = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
                                                         0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
-  const TextScreen screen(pc_.vga(), 0);
+  const TextScreen screen(machine_.vga(), 0);
   for (unsigned i = 0; i < 16; ++i) {
     const Rgb want = kTextColours[i];
     EXPECT_EQ(screen.colour(i), RgbImage::rgb(want[0], want[1], want[2])) << i;
@@ -523,9 +523,9 @@ TEST_F(TextDisplayTest, TheViewResolvesTheSixteenColoursAndTheGlyphs) {
   EXPECT_TRUE(screen.repeats_ninth_dot(0xC4));
   EXPECT_FALSE(screen.repeats_ninth_dot(0xB3));
 
-  set_sequencer(kSeqClockingMode, static_cast<std::uint8_t>(pc_.vga().sequencer[kSeqClockingMode] | kSeqEightDotCells));
+  set_sequencer(kSeqClockingMode, static_cast<std::uint8_t>(machine_.vga().sequencer[kSeqClockingMode] | kSeqEightDotCells));
   set_attribute_controller(kAcModeControl, static_cast<std::uint8_t>(attribute_controller(kAcModeControl) & ~kAcLineGraphics));
-  const TextScreen eight_dots(pc_.vga(), 0);
+  const TextScreen eight_dots(machine_.vga(), 0);
   EXPECT_EQ(eight_dots.cell_width(), 8u);
   EXPECT_FALSE(eight_dots.repeats_ninth_dot(0xC4));
 }

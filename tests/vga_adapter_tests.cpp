@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/vga/palette.h"
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 
 namespace unchained::platform {
 namespace {
@@ -41,7 +41,7 @@ class VgaMemoryTest : public ::testing::Test {
   }
 
   SoftwarePc machine;
-  Platform pc{machine};
+  PcOperations pc{machine};
 };
 
 TEST_F(VgaMemoryTest, WriteModeZeroPutsTheByteInExactlyTheEnabledPlanes) {
@@ -167,7 +167,7 @@ TEST(VgaRegisterTest, RegistersReadBackWhatWasWritten) {
   };
   for (const std::uint8_t mode : {std::uint8_t{0x03}, std::uint8_t{0x13}}) {
     SoftwarePc machine;
-    Platform pc(machine);
+    PcOperations pc(machine);
     pc.vga_set_mode(mode);
     for (const RegisterCase& c : cases) {
       pc.vga_write_reg(c.unit, c.index, c.value);
@@ -184,7 +184,7 @@ TEST(VgaRegisterTest, ModeSetLeavesTheTimingRegistersProtected) {
   for (const std::uint8_t mode : {std::uint8_t{0x03}, std::uint8_t{0x13}}) {
     SCOPED_TRACE(::testing::Message() << "mode " << std::hex << int{mode});
     SoftwarePc machine;
-    Platform pc(machine);
+    PcOperations pc(machine);
     pc.vga_set_mode(mode);
     EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, kCrtcVerticalRetraceEnd), 0x8E);
     const std::uint8_t total = pc.vga_read_reg(VgaUnit::crtc, kCrtcHorizontalTotal);
@@ -253,7 +253,7 @@ std::vector<std::uint8_t> read_dac(SoftwarePc& machine, std::uint8_t first, std:
 
 TEST(DacTest, LoadDacFillsAllEntriesThroughTheAutoIncrementingIndex) {
   SoftwarePc machine;
-  Platform pc(machine);
+  PcOperations pc(machine);
   pc.vga_set_mode(0x13);
   const Palette palette = test_palette();
   pc.load_dac(palette);
@@ -265,7 +265,7 @@ TEST(DacTest, LoadDacFillsAllEntriesThroughTheAutoIncrementingIndex) {
 
 TEST(DacTest, SetDacEntryChangesOnlyItsEntryAfterALoad) {
   SoftwarePc machine;
-  Platform pc(machine);
+  PcOperations pc(machine);
   const Palette palette = test_palette();
   pc.load_dac(palette);
   pc.set_dac_entry(0x80, 1, 32, 63);
@@ -282,7 +282,7 @@ TEST(DacTest, SetDacEntryChangesOnlyItsEntryAfterALoad) {
 
 TEST(DacTest, IndexWrapsAfterEntry255AndValuesAreSixBits) {
   SoftwarePc machine;
-  Platform pc(machine);
+  PcOperations pc(machine);
   machine.out(vga_port::kDacWriteIndex, 0xFF);
   for (const std::uint8_t v : std::array<std::uint8_t, 6>{0x3F, 0x40, 0xFF, 0x01, 0x7E, 0xC0}) machine.out(vga_port::kDacData, v);
   EXPECT_EQ(read_dac(machine, 0xFF, 3), (std::vector<std::uint8_t>{0x3F, 0x00, 0x3F}));
@@ -301,7 +301,7 @@ TEST(DacTest, IndexWrapsAfterEntry255AndValuesAreSixBits) {
 // row are not a poll: reading back 768 bytes costs just their I/O cycles.
 TEST(DacTest, ReadingTheDacBackCostsOnlyItsIoCycles) {
   SoftwarePc machine;
-  Platform pc(machine);
+  PcOperations pc(machine);
   Palette black{};
   pc.load_dac(black);
   const Tick before = machine.now();
@@ -383,7 +383,7 @@ TEST(RetracePollTest, WaitRetraceEndReturnsJustAfterTheNextRetraceEnds) {
   for (const RetraceWaitCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "line " << c.start / kDotsPerLine << " dot " << c.start % kDotsPerLine);
     SoftwarePc machine;
-    Platform pc(machine);
+    PcOperations pc(machine);
     machine.advance_to(kFrame5 + c.start);
     Watchdog watchdog(c.frame + 2);
     machine.set_frame_sink(&watchdog);
@@ -398,7 +398,7 @@ TEST(RetracePollTest, WaitRetraceEndReturnsJustAfterTheNextRetraceEnds) {
 
 TEST(RetracePollTest, WaitRetraceEndTwiceInARowAdvancesExactlyOneFrame) {
   SoftwarePc machine;
-  Platform pc(machine);
+  PcOperations pc(machine);
   Watchdog watchdog(5);
   machine.set_frame_sink(&watchdog);
   machine.advance_to(2 * kTicksPerFrame + 123 * kDotsPerLine);
@@ -413,7 +413,7 @@ TEST(RetracePollTest, WaitRetraceEndTwiceInARowAdvancesExactlyOneFrame) {
 
 TEST(RetracePollTest, SevenHundredRetraceWaitsTakeSevenHundredFramesOfVirtualTime) {
   SoftwarePc machine;
-  Platform pc(machine);
+  PcOperations pc(machine);
   Watchdog watchdog(702);
   machine.set_frame_sink(&watchdog);
   ASSERT_NO_THROW(for (int i = 0; i < 700; ++i) pc.wait_retrace_end());
@@ -427,7 +427,7 @@ TEST(RetracePollTest, SevenHundredRetraceWaitsTakeSevenHundredFramesOfVirtualTim
 TEST(RetracePollTest, WaitDisplayActiveReturnsInsideTheVisibleArea) {
   for (const Tick start : {Tick{0}, Tick{640}, 100 * kDotsPerLine + 700, 405 * kDotsPerLine, 448 * kDotsPerLine + 790}) {
     SoftwarePc machine;
-    Platform pc(machine);
+    PcOperations pc(machine);
     machine.advance_to(kTicksPerFrame + start);
     Watchdog watchdog(3);
     machine.set_frame_sink(&watchdog);

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "content/intro_content.h"
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 #include "shared/show_state.h"
 
 namespace unchained {
@@ -26,7 +26,7 @@ class ExitReport {
 
   using Report = decltype(IntroContent::ReportTemplate);
 
-  ExitReport(platform::Platform& pc, const ShowState& state, const IntroContent& content)
+  ExitReport(platform::PcOperations& pc, const ShowState& state, const IntroContent& content)
       : pc_(pc), state_(state), report_(content.ReportTemplate) {}
 
   void capture_snapshot();
@@ -40,7 +40,7 @@ class ExitReport {
   const Report& report() const { return report_; }
 
  private:
-  platform::Platform& pc_;
+  platform::PcOperations& pc_;
   const ShowState& state_;
   SystemSnapshot snapshot_;
   Report report_;  // the template, filled in place by format_report

@@ -9,7 +9,7 @@
 #include "input/keyboard_handler.h"
 #include "loader/loader_screen.h"
 #include "loader/text_squash.h"
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 #include "shared/show_state.h"
 #include "show/frame_sequencer.h"
 #include "show/glyph_scroller.h"
@@ -21,7 +21,7 @@ namespace unchained {
 
 class Intro {
  public:
-  explicit Intro(platform::SoftwarePc& pc, const IntroContent& image = built_in_content());
+  explicit Intro(platform::SoftwarePc& machine, const IntroContent& image = built_in_content());
   Intro(const Intro&) = delete;
   Intro& operator=(const Intro&) = delete;
 
@@ -32,7 +32,7 @@ class Intro {
 
   const IntroContent content;  // the program's own copy, checked as loaded; never written
   ShowState state;
-  platform::Platform pc;
+  platform::PcOperations pc;
   ExitReport report;
   LoaderScreen loader;
   KeyboardHandler keyboard;

@@ -7,7 +7,7 @@
 #include "input/keyboard_handler.h"
 #include "loader/loader_screen.h"
 #include "loader/text_squash.h"
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 #include "shared/show_state.h"
 #include "show/frame_sequencer.h"
 #include "show/scene_preparation.h"
@@ -28,7 +28,7 @@ class ProgramDriver {
   static constexpr std::uint8_t kFullFade = 63;
 
   // Sets exit_message to the exit report: the message a run starts with.
-  ProgramDriver(platform::Platform& pc, ShowState& state, const IntroContent& content, IntroStages stages,
+  ProgramDriver(platform::PcOperations& pc, ShowState& state, const IntroContent& content, IntroStages stages,
                 bool content_intact);
 
   [[noreturn]] void run_program();
@@ -43,7 +43,7 @@ class ProgramDriver {
   [[noreturn]] void finish_program();
   [[noreturn]] void exit_without_vga();
 
-  platform::Platform& pc_;
+  platform::PcOperations& pc_;
   ShowState& state_;
   const IntroContent& content_;
   IntroStages stages_;

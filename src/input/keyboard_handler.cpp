@@ -9,7 +9,7 @@ constexpr std::uint8_t kKeyboardVector = 9;
 constexpr std::uint8_t kEndOfInterrupt = 0x20;
 }  // namespace
 
-KeyboardHandler::KeyboardHandler(platform::Platform& pc, ShowState& state)
+KeyboardHandler::KeyboardHandler(platform::PcOperations& pc, ShowState& state)
     : pc_(pc), state_(state), handler_address_(pc.place_code([this] { on_keyboard_interrupt(); })) {}
 
 void KeyboardHandler::install_keyboard_handler() {

@@ -3,7 +3,7 @@
 // keyboard controller delivers, and the once-a-frame dispatch of the four
 // keys the show reacts to.
 
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 #include "shared/key_state_table.h"
 #include "shared/scan_codes.h"
 #include "shared/show_state.h"
@@ -12,7 +12,7 @@ namespace unchained {
 
 class KeyboardHandler {
  public:
-  KeyboardHandler(platform::Platform& pc, ShowState& state);
+  KeyboardHandler(platform::PcOperations& pc, ShowState& state);
   KeyboardHandler(const KeyboardHandler&) = delete;  // its address is in the vector table
   KeyboardHandler& operator=(const KeyboardHandler&) = delete;
 
@@ -29,7 +29,7 @@ class KeyboardHandler {
   bool take_press(std::uint8_t key);
   void pause_until_escape();
 
-  platform::Platform& pc_;
+  platform::PcOperations& pc_;
   ShowState& state_;
   KeyStateTable table_{};
   platform::FarPointer handler_address_;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "content/intro_content.h"
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 #include "shared/scan_codes.h"
 #include "shared/show_state.h"
 
@@ -23,7 +23,7 @@ class LoaderScreen {
   static constexpr std::uint8_t kChordModifier = scan::kLeftCtrl;
   static constexpr std::uint8_t kChordLetter = scan::kW;
 
-  LoaderScreen(platform::Platform& pc, ShowState& state, const IntroContent& content)
+  LoaderScreen(platform::PcOperations& pc, ShowState& state, const IntroContent& content)
       : pc_(pc), state_(state), content_(content) {}
 
   void show_loader_screen();
@@ -41,7 +41,7 @@ class LoaderScreen {
   std::uint8_t target_byte(std::size_t offset) const { return offset < kTargetBytes ? TextTargetBuffer[offset] : 0; }
   void select_members_text();
 
-  platform::Platform& pc_;
+  platform::PcOperations& pc_;
   ShowState& state_;
   const IntroContent& content_;
   std::array<std::uint8_t, kTargetBytes> TextTargetBuffer{};

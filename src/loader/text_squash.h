@@ -2,18 +2,18 @@
 // The squash: text rows shrink toward the top, one scan line every two
 // frames, by lowering the character cell height.
 
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 
 namespace unchained {
 
 class TextSquash {
  public:
-  explicit TextSquash(platform::Platform& pc) : pc_(pc) {}
+  explicit TextSquash(platform::PcOperations& pc) : pc_(pc) {}
 
   void squash_text_screen();
 
  private:
-  platform::Platform& pc_;
+  platform::PcOperations& pc_;
 };
 
 }  // namespace unchained

@@ -3,7 +3,7 @@
 // the previous call produced (its palette and its page), draw the next page,
 // compose the next palette, and mark the time the frame's work took.
 
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 #include "shared/planar_page.h"
 #include "shared/show_state.h"
 #include "show/glyph_scroller.h"
@@ -14,7 +14,7 @@ namespace unchained {
 
 class FrameSequencer {
  public:
-  FrameSequencer(platform::Platform& pc, ShowState& state, GlyphScroller& scroller, WaterReflection& reflection,
+  FrameSequencer(platform::PcOperations& pc, ShowState& state, GlyphScroller& scroller, WaterReflection& reflection,
                  PaletteComposer& composer)
       : pc_(pc), state_(state), scroller_(scroller), reflection_(reflection), composer_(composer) {}
 
@@ -23,7 +23,7 @@ class FrameSequencer {
   void mark_frame_time();
 
  private:
-  platform::Platform& pc_;
+  platform::PcOperations& pc_;
   ShowState& state_;
   GlyphScroller& scroller_;
   WaterReflection& reflection_;

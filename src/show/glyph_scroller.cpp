@@ -2,7 +2,7 @@
 
 namespace unchained {
 
-GlyphScroller::GlyphScroller(platform::Platform& pc, ShowState& state, const IntroContent& content)
+GlyphScroller::GlyphScroller(platform::PcOperations& pc, ShowState& state, const IntroContent& content)
     : pc_(pc), state_(state), content_(content) {
   state_.scroll_text = content_.MainScrollText;
 }

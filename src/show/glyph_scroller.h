@@ -6,7 +6,7 @@
 // each of those rows.
 
 #include "content/intro_content.h"
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 #include "shared/planar_page.h"
 #include "shared/show_state.h"
 
@@ -20,7 +20,7 @@ class GlyphScroller {
   static constexpr std::uint16_t kWindowOffset = planar::kRowBytes * 132 + 15;  // row 132, byte column 15
 
   // Points scroll_text at the main text: the text a run starts with.
-  GlyphScroller(platform::Platform& pc, ShowState& state, const IntroContent& content);
+  GlyphScroller(platform::PcOperations& pc, ShowState& state, const IntroContent& content);
 
   void scroll_step();
   void render_next_glyph();
@@ -30,7 +30,7 @@ class GlyphScroller {
   unsigned glyph_cell(std::uint8_t character) const;
 
  private:
-  platform::Platform& pc_;
+  platform::PcOperations& pc_;
   ShowState& state_;
   const IntroContent& content_;
 };

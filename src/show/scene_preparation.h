@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "content/intro_content.h"
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 #include "shared/backdrop_gradient.h"
 #include "shared/show_state.h"
 
@@ -23,7 +23,7 @@ class ScenePreparation {
   static constexpr std::uint8_t kStripFill = 0x16;
   static constexpr std::size_t kStripFillBytes = 64000;
 
-  ScenePreparation(platform::Platform& pc, ShowState& state, const IntroContent& content)
+  ScenePreparation(platform::PcOperations& pc, ShowState& state, const IntroContent& content)
       : pc_(pc), state_(state), picture_(content.Picture) {}
 
   void prepare_scene();
@@ -39,7 +39,7 @@ class ScenePreparation {
   const Picture& picture() const { return picture_; }
 
  private:
-  platform::Platform& pc_;
+  platform::PcOperations& pc_;
   ShowState& state_;
   Picture picture_;
 };

@@ -4,7 +4,7 @@
 // table, whose starting point moves every third frame.
 
 #include "content/intro_content.h"
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 #include "shared/planar_page.h"
 #include "shared/show_state.h"
 
@@ -16,13 +16,13 @@ class WaterReflection {
   static constexpr std::uint16_t kFirstRowOffset = planar::kRowBytes * 155;
   static constexpr std::uint8_t kRippleFrames = 3;
 
-  WaterReflection(platform::Platform& pc, ShowState& state, const IntroContent& content)
+  WaterReflection(platform::PcOperations& pc, ShowState& state, const IntroContent& content)
       : pc_(pc), state_(state), content_(content) {}
 
   void draw_reflection();
 
  private:
-  platform::Platform& pc_;
+  platform::PcOperations& pc_;
   ShowState& state_;
   const IntroContent& content_;
 };

@@ -49,15 +49,15 @@ void name_missed_shots(const FrontEnd& front_end) {
 // the one place, and both are then destroyed unused: nothing runs on a
 // machine that has been stopped.
 int run_machine(const RunOptions& options, platform::FrameSink& sink) {
-  platform::SoftwarePc pc({.adapter = options.adapter, .console = write_stdout});
-  platform::start_dos_session(pc, options.screen ? *options.screen : platform::default_dos_screen(), options.text_rows);
-  pc.set_raster(options.raster);
-  pc.set_frame_sink(&sink);
+  platform::SoftwarePc machine({.adapter = options.adapter, .console = write_stdout});
+  platform::start_dos_session(machine, options.screen ? *options.screen : platform::default_dos_screen(), options.text_rows);
+  machine.set_raster(options.raster);
+  machine.set_frame_sink(&sink);
   // DOS sits at its prompt until the program starts, a tick before the
   // first retrace: display frame 0 shows the screen it was started from,
   // and key bytes of frame 0 already find the program running.
-  pc.advance_to(platform::retrace_start(0) - 1);
-  Intro intro(pc);
+  machine.advance_to(platform::retrace_start(0) - 1);
+  Intro intro(machine);
   try {
     return intro.run();
   } catch (const platform::HostStop& stop) {

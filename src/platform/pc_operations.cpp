@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/pc_operations.h"
 
 #include <utility>
 
@@ -17,65 +17,65 @@ std::uint16_t index_port(VgaUnit unit) {
 }
 }  // namespace
 
-std::uint8_t Platform::vga_read_reg(VgaUnit unit, std::uint8_t index) {
+std::uint8_t PcOperations::vga_read_reg(VgaUnit unit, std::uint8_t index) {
   const std::uint16_t port = index_port(unit);
   machine_.out(port, index);
   return machine_.in(static_cast<std::uint16_t>(port + 1));
 }
 
-void Platform::vga_write_reg(VgaUnit unit, std::uint8_t index, std::uint8_t value) {
+void PcOperations::vga_write_reg(VgaUnit unit, std::uint8_t index, std::uint8_t value) {
   const std::uint16_t port = index_port(unit);
   machine_.out(port, index);
   machine_.out(static_cast<std::uint16_t>(port + 1), value);
 }
 
-void Platform::set_map_mask(std::uint8_t mask) { vga_write_reg(VgaUnit::sequencer, kSeqMapMask, mask); }
+void PcOperations::set_map_mask(std::uint8_t mask) { vga_write_reg(VgaUnit::sequencer, kSeqMapMask, mask); }
 
-void Platform::set_display_start(std::uint16_t offset) {
+void PcOperations::set_display_start(std::uint16_t offset) {
   machine_.cli();
   vga_write_reg(VgaUnit::crtc, kCrtcStartLow, static_cast<std::uint8_t>(offset));
   vga_write_reg(VgaUnit::crtc, kCrtcStartHigh, static_cast<std::uint8_t>(offset >> 8));
   machine_.sti();
 }
 
-void Platform::load_dac(const Palette& palette) {
+void PcOperations::load_dac(const Palette& palette) {
   machine_.cli();
   machine_.out(vga_port::kDacWriteIndex, 0);
   for (const std::uint8_t component : palette) machine_.out(vga_port::kDacData, component);
   machine_.sti();
 }
 
-void Platform::set_dac_entry(std::uint8_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+void PcOperations::set_dac_entry(std::uint8_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   machine_.out(vga_port::kDacWriteIndex, index);
   machine_.out(vga_port::kDacData, r);
   machine_.out(vga_port::kDacData, g);
   machine_.out(vga_port::kDacData, b);
 }
 
-void Platform::wait_retrace_end() {
+void PcOperations::wait_retrace_end() {
   machine_.poll_until(vga_port::kInputStatus1, kStatusVerticalRetrace, kStatusVerticalRetrace);
   machine_.poll_until(vga_port::kInputStatus1, kStatusVerticalRetrace, 0);
 }
 
-void Platform::wait_display_active() { machine_.poll_until(vga_port::kInputStatus1, kStatusDisplayDisabled, 0); }
+void PcOperations::wait_display_active() { machine_.poll_until(vga_port::kInputStatus1, kStatusDisplayDisabled, 0); }
 
-void Platform::print_dollar_string(std::span<const std::uint8_t> text) { dos_print_dollar_string(machine_, text); }
+void PcOperations::print_dollar_string(std::span<const std::uint8_t> text) { dos_print_dollar_string(machine_, text); }
 
-void Platform::terminate(std::uint8_t exit_code) { dos_terminate(exit_code); }
+void PcOperations::terminate(std::uint8_t exit_code) { dos_terminate(exit_code); }
 
-FarPointer Platform::get_interrupt_vector(std::uint8_t number) const {
+FarPointer PcOperations::get_interrupt_vector(std::uint8_t number) const {
   return dos_get_interrupt_vector(machine_, number);
 }
 
-void Platform::set_interrupt_vector(std::uint8_t number, FarPointer handler) {
+void PcOperations::set_interrupt_vector(std::uint8_t number, FarPointer handler) {
   dos_set_interrupt_vector(machine_, number, handler);
 }
 
-std::uint8_t Platform::bios_text_rows() const { return machine_.read_low(bda::kRowsMinusOne); }
+std::uint8_t PcOperations::bios_text_rows() const { return machine_.read_low(bda::kRowsMinusOne); }
 
-std::uint16_t Platform::bios_regen_bytes() const { return machine_.read_low_word(bda::kRegenBytes); }
+std::uint16_t PcOperations::bios_regen_bytes() const { return machine_.read_low_word(bda::kRegenBytes); }
 
-FarPointer Platform::place_code(std::function<void()> routine) {
+FarPointer PcOperations::place_code(std::function<void()> routine) {
   const FarPointer where{kProgramCodeSegment, next_code_offset_};
   next_code_offset_ = static_cast<std::uint16_t>(next_code_offset_ + 0x40);
   machine_.place_routine(where, std::move(routine));

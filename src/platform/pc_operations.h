@@ -16,9 +16,9 @@ namespace unchained::platform {
 
 enum class VgaUnit { sequencer, crtc, graphics };
 
-class Platform {
+class PcOperations {
  public:
-  explicit Platform(SoftwarePc& machine) : machine_(machine) {}
+  explicit PcOperations(SoftwarePc& machine) : machine_(machine) {}
 
   // VGA adapter.
   void vga_set_mode(std::uint8_t mode) { bios_set_mode(machine_, mode); }

@@ -33,7 +33,7 @@ TEST(VideoBiosTest, ModeThreeGivesAClearedEightyByTwentyFiveScreen) {
     ASSERT_EQ(pc.text_memory_read(static_cast<std::uint16_t>(2 * cell)), 0x20) << "cell " << cell;
     ASSERT_EQ(pc.text_memory_read(static_cast<std::uint16_t>(2 * cell + 1)), 0x07) << "cell " << cell;
   }
-  EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, 0x09), 0x4F);
+  EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, kCrtcMaxScanLine), 0x4F);
   const ModeInfo mode = pc.vga_get_mode();
   EXPECT_EQ(mode.mode, 0x03);
   EXPECT_EQ(mode.columns, 80);
@@ -42,10 +42,10 @@ TEST(VideoBiosTest, ModeThreeGivesAClearedEightyByTwentyFiveScreen) {
   EXPECT_EQ(pc.bios_regen_bytes(), 4096);
   // Cursor at the top left: in the BIOS data area and in the CRTC.
   EXPECT_EQ(machine.read_low_word(bda::kCursorPositions), 0);
-  EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, 0x0E), 0);
-  EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, 0x0F), 0);
-  EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, 0x0C), 0);
-  EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, 0x0D), 0);
+  EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, kCrtcCursorHigh), 0);
+  EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, kCrtcCursorLow), 0);
+  EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, kCrtcStartHigh), 0);
+  EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, kCrtcStartLow), 0);
 }
 
 TEST(VideoBiosTest, TheDosSessionIsInModeThreeWithItsScreenAndTheCursorBelowIt) {
@@ -65,7 +65,8 @@ TEST(VideoBiosTest, TheDosSessionIsInModeThreeWithItsScreenAndTheCursorBelowIt) 
     }
   }
   EXPECT_EQ(machine.read_low_word(bda::kCursorPositions), 3 << 8) << "row 3, column 0";
-  const unsigned location = pc.vga_read_reg(VgaUnit::crtc, 0x0E) << 8 | pc.vga_read_reg(VgaUnit::crtc, 0x0F);
+  const unsigned location =
+      pc.vga_read_reg(VgaUnit::crtc, kCrtcCursorHigh) << 8 | pc.vga_read_reg(VgaUnit::crtc, kCrtcCursorLow);
   EXPECT_EQ(location, 3u * 80u);
 }
 
@@ -79,10 +80,11 @@ TEST(VideoBiosTest, ModeThirteenIsSetAndReportedAndClearsTheScreen) {
   EXPECT_EQ(mode.columns, 40);
   EXPECT_EQ(machine.read_low(bda::kVideoMode), 0x13);
   for (std::uint32_t o = 0; o < 64000; ++o) ASSERT_EQ(pc.planar_read(static_cast<std::uint16_t>(o)), 0) << o;
-  EXPECT_EQ(pc.vga_read_reg(VgaUnit::sequencer, 0x04) & 0x08, 0x08) << "chain 4";
-  EXPECT_EQ(pc.vga_read_reg(VgaUnit::sequencer, 0x02), 0x0F) << "all planes enabled";
-  EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, 0x13), 0x28);
-  EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, 0x14) & 0x40, 0x40) << "doubleword addressing";
+  EXPECT_EQ(pc.vga_read_reg(VgaUnit::sequencer, kSeqMemoryMode) & kSeqChain4, kSeqChain4) << "chain 4";
+  EXPECT_EQ(pc.vga_read_reg(VgaUnit::sequencer, kSeqMapMask), 0x0F) << "all planes enabled";
+  EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, kCrtcOffset), 0x28);
+  EXPECT_EQ(pc.vga_read_reg(VgaUnit::crtc, kCrtcUnderline) & kCrtcDoubleWord, kCrtcDoubleWord)
+      << "doubleword addressing";
 
   // And back.
   pc.vga_set_mode(0x03);
@@ -232,7 +234,8 @@ TEST(RomTest, RomWordsAreTheSameOnEveryReadAndTheSumIsStable) {
   SoftwarePc first;
   PcOperations first_pc(first);
   std::vector<std::uint16_t> words;
-  for (std::uint32_t o = 0; o < SystemRom::kSize; ++o) words.push_back(first_pc.rom_word(static_cast<std::uint16_t>(o)));
+  for (std::uint32_t o = 0; o < SystemRom::kSize; ++o)
+    words.push_back(first_pc.rom_word(static_cast<std::uint16_t>(o)));
   const std::uint32_t sum = rom_sum(first_pc);
 
   first.advance_to(retrace_start(30));

@@ -204,20 +204,20 @@ TEST(TextSquash, StepsCellHeightDownTwoRetracesAStepKeepingTheHighBits) {
   for (const Case& c : cases) {
     platform::SoftwarePc machine;
     platform::bios_set_mode(machine, 0x03);
-    machine.vga().crtc[0x09] = c.start;
+    machine.vga().crtc[platform::kCrtcMaxScanLine] = c.start;
     // Record the register at every retrace: each value shows for two frames.
     struct Watch final : platform::FrameSink {
       explicit Watch(const platform::SoftwarePc& machine) : machine_(machine) {}
       std::vector<std::uint8_t> seen;
       void on_display_frame(const platform::DisplayFrame&, platform::KeyboardLine&) override {
-        seen.push_back(machine_.vga().crtc[0x09]);
+        seen.push_back(machine_.vga().crtc[platform::kCrtcMaxScanLine]);
       }
       const platform::SoftwarePc& machine_;
     } watch(machine);
     machine.set_frame_sink(&watch);
     platform::PcOperations pc(machine);
     TextSquash(pc).squash_text_screen();
-    EXPECT_EQ(machine.vga().crtc[0x09], c.writes.empty() ? c.start : c.writes.back());
+    EXPECT_EQ(machine.vga().crtc[platform::kCrtcMaxScanLine], c.writes.empty() ? c.start : c.writes.back());
     EXPECT_EQ(watch.seen.size(), 2 * c.writes.size()) << "start " << int(c.start);
     std::vector<std::uint8_t> distinct;
     for (std::size_t i = 1; i < watch.seen.size(); i += 2) distinct.push_back(watch.seen[i]);

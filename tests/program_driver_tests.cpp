@@ -118,7 +118,7 @@ TEST(Finish, SetsTextModeAndPrintsTheReportWithTheHandlerRestored) {
   run.send_in_show(3, 0x81);
   ASSERT_EQ(run.run(), 0);
   EXPECT_EQ(run.machine.read_low(platform::bda::kVideoMode), 0x03);
-  EXPECT_EQ(run.machine.vga().crtc[0x09], 0x4F);
+  EXPECT_EQ(run.machine.vga().crtc[platform::kCrtcMaxScanLine], 0x4F);
   ASSERT_EQ(run.console.size(), 233u);
   EXPECT_EQ(run.console.substr(0, 2), "la");
   EXPECT_EQ(run.console.substr(7, 8), " ip00167");

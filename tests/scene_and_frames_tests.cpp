@@ -42,9 +42,10 @@ TEST(ScenePreparation, LeavesTheUnchainedModeABlackDacAndBothPagesHoldingThePict
   ShowBench bench(*image);
   bench.intro->scene.prepare_scene();
   const auto& vga = bench.machine.vga();
-  EXPECT_EQ(vga.sequencer[0x04] & 0x08, 0) << "chain 4 off";
-  EXPECT_EQ(vga.crtc[0x14] & 0x40, 0) << "double-word addressing off";
-  EXPECT_EQ(vga.crtc[0x17] & 0x40, 0x40) << "byte addressing on";
+  EXPECT_EQ(vga.sequencer[platform::kSeqMemoryMode] & platform::kSeqChain4, 0) << "chain 4 off";
+  EXPECT_EQ(vga.crtc[platform::kCrtcUnderline] & platform::kCrtcDoubleWord, 0) << "double-word addressing off";
+  EXPECT_EQ(vga.crtc[platform::kCrtcModeControl] & platform::kCrtcByteMode, platform::kCrtcByteMode)
+      << "byte addressing on";
   for (std::uint8_t v : vga.dac) ASSERT_EQ(v, 0);
   for (std::uint8_t v : bench.state().WorkingPalette) ASSERT_EQ(v, 0);
   // Pixel (x, y) of either page is the painted picture's pixel (x, y).
@@ -68,7 +69,7 @@ TEST(FrameSequencer, FlipsPagesAndShowsWhatThePreviousCallProduced) {
     bench.intro->frames.draw_frame();
     EXPECT_EQ(bench.state().page_toggle, n % 2) << "call " << n;
     EXPECT_EQ(bench.state().back_page_offset, 16000 * (n % 2)) << "call " << n;
-    const unsigned start = (vga.crtc[0x0C] << 8) | vga.crtc[0x0D];
+    const unsigned start = (vga.crtc[platform::kCrtcStartHigh] << 8) | vga.crtc[platform::kCrtcStartLow];
     EXPECT_EQ(start, 16000 * ((n + 1) % 2)) << "the page drawn by call " << n - 1;
     EXPECT_EQ(vga.dac[0], 0);
     EXPECT_EQ(vga.dac[1], 0);

@@ -52,7 +52,7 @@ TEST(StartScreen, TheRowCountSetsCellHeightRowsAndRegenAsTheBiosWould) {
   for (const Case c : {Case{25, 0x4F, 4096}, Case{28, 0x4D, 4480}, Case{43, 0x47, 6880}, Case{50, 0x47, 8000}}) {
     platform::SoftwarePc machine;
     platform::start_dos_session(machine, {"C:\\>unchained"}, c.rows);
-    EXPECT_EQ(machine.vga().crtc[0x09], c.max_scan_line) << c.rows;
+    EXPECT_EQ(machine.vga().crtc[platform::kCrtcMaxScanLine], c.max_scan_line) << c.rows;
     EXPECT_EQ(machine.read_low(platform::bda::kRowsMinusOne), c.rows - 1) << c.rows;
     EXPECT_EQ(machine.read_low_word(platform::bda::kRegenBytes), c.regen) << c.rows;
     EXPECT_EQ(machine.read_low_word(platform::bda::kCharacterHeight), (c.max_scan_line & 0x1F) + 1) << c.rows;
@@ -73,7 +73,8 @@ TEST(StartScreen, ShowsTheRowsCutToTheScreenWithTheCursorAfterThem) {
   platform::SoftwarePc short_screen;
   platform::start_dos_session(short_screen, {"a", "b"});
   EXPECT_EQ(short_screen.read_low_word(platform::bda::kCursorPositions), 2 << 8);
-  EXPECT_EQ((short_screen.vga().crtc[0x0E] << 8) | short_screen.vga().crtc[0x0F], 160);
+  const auto& crtc = short_screen.vga().crtc;
+  EXPECT_EQ((crtc[platform::kCrtcCursorHigh] << 8) | crtc[platform::kCrtcCursorLow], 160);
 }
 
 }  // namespace

@@ -190,7 +190,8 @@ TEST_F(TerminalTextTest, BlinkingCharactersGoWithTheBlinkPhase) {
 TEST_F(TerminalTextTest, OnlyTheNormalCellHeightIsDrawnAsText) {
   put(12, 40, 'X', 0x0F);
   EXPECT_EQ(canvas_grid().at(80, 24).glyph, U'X') << "16-line cells: as text";
-  set_crtc(0x09, static_cast<std::uint8_t>((machine_.vga().crtc[0x09] & 0xE0) | 0x0E));  // a squash step
+  const std::uint8_t max_scan_line = machine_.vga().crtc[platform::kCrtcMaxScanLine];
+  set_crtc(platform::kCrtcMaxScanLine, static_cast<std::uint8_t>((max_scan_line & 0xE0) | 0x0E));  // a squash step
   EXPECT_NE(canvas_grid().at(80, 24).glyph, U'X') << "15-line cells: as a picture";
 }
 

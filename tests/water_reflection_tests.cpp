@@ -75,8 +75,8 @@ TEST(Reflection, DestinationRowsTakeTheirSourceRowsForBothEndsOfTheTable) {
 
 TEST_F(ReflectionTest, LeavesWriteModeZeroAndAllPlanesEnabled) {
   rows_.draw_reflection();
-  EXPECT_EQ(rows_.vga().graphics[0x05], 0x40);
-  EXPECT_EQ(rows_.vga().sequencer[0x02], 0x0F);
+  EXPECT_EQ(rows_.vga().graphics[platform::kGcMode], 0x40);
+  EXPECT_EQ(rows_.vga().sequencer[platform::kSeqMapMask], 0x0F);
 }
 
 TEST_F(ReflectionTest, TheRippleAdvancesAfterTheFourthCallThenEveryThird) {

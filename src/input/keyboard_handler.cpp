@@ -5,8 +5,8 @@
 namespace unchained {
 
 namespace {
-constexpr std::uint8_t kKeyboardVector = 9;
-constexpr std::uint8_t kEndOfInterrupt = 0x20;
+using platform::kKeyboardVector;
+constexpr std::uint8_t kEndOfInterrupt = platform::InterruptController::kNonSpecificEoi;
 }  // namespace
 
 KeyboardHandler::KeyboardHandler(platform::PcOperations& pc, ShowState& state)

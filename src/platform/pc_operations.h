@@ -2,6 +2,9 @@
 // What the intro requires of its PC: the VGA adapter interface and the DOS,
 // BIOS and port services, each done as the real program does it, with port
 // I/O, memory accesses and BIOS or DOS calls on the software PC.
+//
+// Names: the intro holds these operations as `pc`; the SoftwarePc behind
+// them is `machine` wherever it is held.
 
 #include <cstdint>
 #include <functional>

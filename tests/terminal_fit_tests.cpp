@@ -169,7 +169,7 @@ TEST_F(TerminalTextTest, ColoursComeThroughThePaletteAndTheDac) {
   machine_.in(platform::vga_port::kInputStatus1);
   machine_.out(platform::vga_port::kAttributeIndexData, 0x01);
   machine_.out(platform::vga_port::kAttributeIndexData, 0x3F);
-  machine_.out(platform::vga_port::kAttributeIndexData, 0x20);
+  machine_.out(platform::vga_port::kAttributeIndexData, platform::kAcPaletteSource);
   machine_.out(platform::vga_port::kDacWriteIndex, 0x3F);
   for (const std::uint8_t v : {std::uint8_t{0x3F}, std::uint8_t{0x20}, std::uint8_t{0x00}}) machine_.out(platform::vga_port::kDacData, v);
   put(0, 0, 'x', 0x01);

@@ -71,7 +71,7 @@ class TextDisplayTest : public ::testing::Test {
     machine_.in(vga_port::kInputStatus1);  // the flip-flop to "index"
     machine_.out(vga_port::kAttributeIndexData, index);
     machine_.out(vga_port::kAttributeIndexData, value);
-    machine_.out(vga_port::kAttributeIndexData, 0x20);
+    machine_.out(vga_port::kAttributeIndexData, kAcPaletteSource);
   }
   std::uint8_t attribute_controller(std::uint8_t index) { return machine_.vga().attribute[index]; }
   void place_cursor(unsigned row, unsigned column, std::uint8_t start, std::uint8_t end) {

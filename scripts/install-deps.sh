@@ -4,7 +4,7 @@
 # prints the exact command to run and stops.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcli11-dev unifont)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcli11-dev zlib1g-dev console-data)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ffmpeg tmux)
 fi

@@ -5,7 +5,7 @@
 # run and stops.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcli11-dev unifont)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcli11-dev zlib1g-dev console-data)
 for option in "$@"; do
   case "$option" in
     --tests) packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ffmpeg tmux) ;;

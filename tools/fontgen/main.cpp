@@ -1,28 +1,26 @@
-// Builds the text display's font: code page 437 at 8x16, each glyph taken
-// from GNU Unifont's unifont.hex through our own code page table, written
-// as a C++ header the software PC compiles in.
+// Builds the video ROM's code page 437 fonts from recipes (rom_*.txt beside
+// this file) over console-data's console fonts, and writes them as the C++
+// headers the software PC compiles in.
 //
-//   unchained_fontgen OUTPUT_DIR [UNIFONT_HEX]
+//   unchained_fontgen OUTPUT_DIR FONTS_DIR RECIPE...
 //
-// writes OUTPUT_DIR/cp437_font.h. The hex file defaults to where Debian's
-// unifont package installs it.
+// writes OUTPUT_DIR/rom_fonts.h and OUTPUT_DIR/cp437_font.h. FONTS_DIR is
+// where console-data installs its fonts (/usr/share/consolefonts); a recipe
+// names a font by its file name without .psf.gz. One recipe must be 16
+// lines high: the text display's font.
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <map>
-#include <optional>
-#include <sstream>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "cp437_table.h"
+#include "header_writer.h"
+#include "psf_font.h"
+#include "rom_font.h"
 
 namespace fontgen {
 namespace {
@@ -43,159 +41,18 @@ constexpr bool table_is_sound() {
 }
 static_assert(table_is_sound());
 
-constexpr const char* kDefaultHex = "/usr/share/unifont/unifont.hex";
-constexpr unsigned kRows = 16;
-
-using Glyph = std::array<std::uint8_t, kRows>;
-
-class Failure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-std::string hex_code(char32_t code_point) {
-  char text[16];
-  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code_point));
-  return text;
-}
-
-std::optional<unsigned> hex_digit(char c) {
-  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-  if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
-  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
-  return std::nullopt;
-}
-
-// The hex file's bitmaps for the code points the table names, as they stand
-// (32 hex digits for an 8-wide glyph, 64 for a 16-wide one).
-std::map<char32_t, std::string> read_bitmaps(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  if (!in) {
-    throw Failure("cannot read " + path.string() +
-                  ": GNU Unifont's glyphs are needed to build the text font; install the Debian package "
-                  "'unifont' (apt-get install unifont) or pass the path of unifont.hex");
-  }
-  const std::vector<char32_t> wanted(kCp437ToUnicode.begin(), kCp437ToUnicode.end());
-  std::map<char32_t, std::string> bitmaps;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line.front() == '#') continue;
-    const auto colon = line.find(':');
-    auto malformed = [&] { return Failure(path.string() + ":" + std::to_string(number) + ": not a glyph line"); };
-    if (colon == std::string::npos || colon == 0 || colon > 6) throw malformed();
-    char32_t code_point = 0;
-    for (std::size_t i = 0; i < colon; ++i) {
-      const auto digit = hex_digit(line[i]);
-      if (!digit) throw malformed();
-      code_point = code_point * 16 + *digit;
-    }
-    std::string bitmap = line.substr(colon + 1);
-    if ((bitmap.size() != 32 && bitmap.size() != 64) ||
-        !std::all_of(bitmap.begin(), bitmap.end(), [](char c) { return hex_digit(c).has_value(); })) {
-      throw malformed();
-    }
-    if (std::find(wanted.begin(), wanted.end(), code_point) != wanted.end()) bitmaps[code_point] = std::move(bitmap);
-  }
-  return bitmaps;
-}
-
-unsigned hex_value(std::string_view digits) {
-  unsigned v = 0;
-  for (const char c : digits) v = v * 16 + *hex_digit(c);
-  return v;
-}
-
-// A 16-wide glyph squeezed to 8 dots: each dot is lit if either of the two
-// it replaces was, so thin strokes survive.
-Glyph downscale(const std::string& bitmap) {
-  Glyph glyph{};
-  for (unsigned r = 0; r < kRows; ++r) {
-    const unsigned wide = hex_value(std::string_view(bitmap).substr(r * 4, 4));
-    unsigned narrow = 0;
-    for (unsigned d = 0; d < 8; ++d) {
-      if ((wide >> (2 * d)) & 3u) narrow |= 1u << d;
-    }
-    glyph[r] = static_cast<std::uint8_t>(narrow);
-  }
-  return glyph;
-}
-
-Glyph narrow_glyph(const std::string& bitmap) {
-  Glyph glyph{};
-  for (unsigned r = 0; r < kRows; ++r) {
-    glyph[r] = static_cast<std::uint8_t>(hex_value(std::string_view(bitmap).substr(r * 2, 2)));
-  }
-  return glyph;
-}
-
-// What a ROM without the character would still show: a hollow box, so the
-// gap is visible rather than silently blank.
-Glyph missing_glyph() {
-  Glyph glyph{};
-  for (unsigned r = 3; r <= 13; ++r) glyph[r] = (r == 3 || r == 13) ? 0x7E : 0x42;
-  return glyph;
-}
-
-struct Font {
-  std::array<Glyph, 256> glyphs{};
-  std::vector<std::string> notes;  // which glyphs were not taken as they stand
-};
-
-Font build_font(const std::map<char32_t, std::string>& bitmaps) {
-  Font font;
+// In code page 437 only the null, the space and the non-breaking space are
+// empty cells; a blank anywhere else is a glyph the recipe lost.
+void check_blanks(const RomFont& font, const std::filesystem::path& recipe) {
   for (unsigned c = 0; c < 256; ++c) {
-    const char32_t code_point = kCp437ToUnicode[c];
-    char cell[8];
-    std::snprintf(cell, sizeof cell, "%02Xh", c);
-    if (code_point == 0) continue;  // the blank cell of 00h
-    const auto found = bitmaps.find(code_point);
-    if (found == bitmaps.end()) {
-      font.glyphs[c] = missing_glyph();
-      font.notes.push_back(std::string(cell) + " " + hex_code(code_point) + ": not in the font, drawn as a hollow box");
-    } else if (found->second.size() == 64) {
-      font.glyphs[c] = downscale(found->second);
-      font.notes.push_back(std::string(cell) + " " + hex_code(code_point) + ": only 16 dots wide, squeezed to 8");
-    } else {
-      font.glyphs[c] = narrow_glyph(found->second);
+    const bool blank = std::all_of(font.glyphs[c].begin(), font.glyphs[c].end(), [](std::uint8_t l) { return l == 0; });
+    const bool should_be = c == 0x00 || c == 0x20 || c == 0xFF;
+    if (blank != should_be) {
+      char text[80];
+      std::snprintf(text, sizeof text, ": cell %02Xh is %s", c, blank ? "blank" : "not blank");
+      throw SourceError(recipe.string() + text);
     }
   }
-  return font;
-}
-
-std::string header_text(const Font& font, const std::filesystem::path& source) {
-  std::ostringstream out;
-  out << "#pragma once\n"
-         "// Generated by tools/fontgen from GNU Unifont (" << source.string() << ",\n"
-         "// GPL-2+); do not edit. Code page 437 at 8x16: glyph c, row r at 16c + r,\n"
-         "// bit 7 the leftmost dot.\n\n"
-         "#include <array>\n#include <cstdint>\n\n"
-         "namespace unchained::platform {\n\n"
-         "inline constexpr std::array<std::uint8_t, 256 * 16> kCp437Font = {\n";
-  char text[16];
-  for (unsigned c = 0; c < 256; ++c) {
-    out << "   ";
-    for (const std::uint8_t row : font.glyphs[c]) {
-      std::snprintf(text, sizeof text, " 0x%02X,", row);
-      out << text;
-    }
-    std::snprintf(text, sizeof text, "  // %02Xh ", c);
-    out << text << hex_code(kCp437ToUnicode[c]) << "\n";
-  }
-  out << "};\n\n"
-         "// The character each code page 437 byte shows, as a Unicode code point\n"
-         "// (00h, the blank cell, as U+0000).\n"
-         "inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {\n";
-  for (unsigned c = 0; c < 256; c += 8) {
-    out << "   ";
-    for (unsigned k = c; k < c + 8; ++k) {
-      std::snprintf(text, sizeof text, " 0x%04X,", static_cast<unsigned>(kCp437ToUnicode[k]));
-      out << text;
-    }
-    out << "\n";
-  }
-  out << "};\n\n}  // namespace unchained::platform\n";
-  return out.str();
 }
 
 // Written beside the target and renamed over it, so a failed run never
@@ -206,21 +63,41 @@ void write_file(const std::filesystem::path& path, const std::string& text) {
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << text;
-    if (!out.flush()) throw Failure("cannot write " + temporary.string());
+    if (!out.flush()) throw SourceError("cannot write " + temporary.string());
   }
   std::filesystem::rename(temporary, path);
 }
 
 int run(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::cerr << "usage: unchained_fontgen OUTPUT_DIR [UNIFONT_HEX]\n";
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() < 3) {
+    std::cerr << "usage: unchained_fontgen OUTPUT_DIR FONTS_DIR RECIPE...\n";
     return 2;
   }
-  const std::filesystem::path output = std::filesystem::path(argv[1]) / "cp437_font.h";
-  const std::filesystem::path source = argc == 3 ? argv[2] : kDefaultHex;
-  const Font font = build_font(read_bitmaps(source));
-  for (const std::string& note : font.notes) std::cerr << "unchained_fontgen: " << note << "\n";
-  write_file(output, header_text(font, source));
+  const std::filesystem::path output = args[0];
+  const std::filesystem::path fonts_dir = args[1];
+  const FontLoader load = [&](const std::string& name) {
+    const std::filesystem::path path = fonts_dir / (name + ".psf.gz");
+    if (!std::filesystem::exists(path)) {
+      throw SourceError(path.string() + " not found: the ROM fonts are built from console-data's fonts; "
+                                        "install the Debian package 'console-data'");
+    }
+    return read_psf(path);
+  };
+  std::vector<RomFont> fonts;
+  for (auto recipe = args.begin() + 2; recipe != args.end(); ++recipe) {
+    RomFont font = build_rom_font(*recipe, load);
+    check_blanks(font, *recipe);
+    for (const RomFont& other : fonts) {
+      if (other.lines == font.lines) throw SourceError(*recipe + ": a second font of " + std::to_string(font.lines) + " lines");
+    }
+    fonts.push_back(std::move(font));
+  }
+  if (std::none_of(fonts.begin(), fonts.end(), [](const RomFont& f) { return f.lines == 16; })) {
+    throw SourceError("no 16-line recipe: the text display's font is the ROM's 8x16");
+  }
+  write_file(output / "rom_fonts.h", rom_fonts_header(fonts));
+  write_file(output / "cp437_font.h", cp437_font_header());
   return 0;
 }
 

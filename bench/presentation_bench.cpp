@@ -22,7 +22,8 @@ void BM_RenderRasterFrame(benchmark::State& state) {
   platform::SoftwarePc machine;
   platform::PcOperations pc(machine);
   pc.vga_set_mode(0x13);
-  for (std::uint32_t o = 0; o < 320u * 200u; ++o) pc.planar_write(static_cast<std::uint16_t>(o), static_cast<std::uint8_t>(o * 7));
+  for (std::uint32_t o = 0; o < 320u * 200u; ++o)
+    pc.planar_write(static_cast<std::uint16_t>(o), static_cast<std::uint8_t>(o * 7));
   platform::DacTimeline changes;
   const platform::Tick load_at = platform::kTicksPerFrame + 100 * platform::kDotsPerLine;
   for (std::uint16_t slot = 0; slot < 768; ++slot) {
@@ -40,7 +41,8 @@ BENCHMARK(BM_RenderRasterFrame)->Unit(benchmark::kMicrosecond);
 
 platform::RgbImage pattern(int width, int height) {
   platform::RgbImage image{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) >> 8;
+  for (std::size_t i = 0; i < image.pixels.size(); ++i)
+    image.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) >> 8;
   return image;
 }
 

@@ -33,7 +33,8 @@ class PaintingFrontEnd final : public frontends::FrontEnd {
  protected:
   void present(const platform::DisplayFrame& frame, platform::KeyboardLine&) override {
     const auto start = Clock::now();
-    canvas_.draw(frame, [&]() -> const platform::RgbImage& { return pixels(frame); }, grid_);
+    canvas_.draw(
+        frame, [&]() -> const platform::RgbImage& { return pixels(frame); }, grid_);
     const auto drawn = Clock::now();
     draw_seconds += std::chrono::duration<double>(drawn - start).count();
     output_.clear();
@@ -80,6 +81,11 @@ void BM_TerminalFrames(benchmark::State& state) {
   // Host time as a share of one core at the display's 70.086 frames a second.
   state.counters["core_percent"] = 100.0 * seconds / n * platform::kFramesPerSecond;
 }
-BENCHMARK(BM_TerminalFrames)->Args({160, 50})->Args({80, 24})->Args({240, 67})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TerminalFrames)
+    ->Args({160, 50})
+    ->Args({80, 24})
+    ->Args({240, 67})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

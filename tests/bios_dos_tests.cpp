@@ -99,7 +99,7 @@ TEST(VideoBiosTest, ModeThirteenLoadsTheDefaultPaletteStart) {
   // The 16 CGA colours, then the grey ramp from black to white.
   const auto& dac = machine.vga().dac;
   const std::vector<std::array<std::uint8_t, 3>> cga = {
-      {0, 0, 0},   {0, 0, 42},   {0, 42, 0},   {0, 42, 42},   {42, 0, 0},   {42, 0, 42},   {42, 21, 0},   {42, 42, 42},
+      {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
       {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
   for (unsigned i = 0; i < 16; ++i) {
     EXPECT_EQ((std::array<std::uint8_t, 3>{dac[3 * i], dac[3 * i + 1], dac[3 * i + 2]}), cga[i]) << "entry " << i;

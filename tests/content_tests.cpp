@@ -137,8 +137,8 @@ TEST(PictureContent, ArtworkKeepsToItsIndicesAndColourFamilies) {
     for (unsigned y = family.top; y <= family.bottom; ++y)
       for (unsigned x = family.left; x <= family.right; ++x)
         if (picture(x, y) >= family.low && picture(x, y) <= family.high) ++used;
-    EXPECT_GT(used, 0u) << family.name << " is missing from rows " << family.top << "-" << family.bottom
-                        << ", columns " << family.left << "-" << family.right;
+    EXPECT_GT(used, 0u) << family.name << " is missing from rows " << family.top << "-" << family.bottom << ", columns "
+                        << family.left << "-" << family.right;
   }
 }
 
@@ -157,8 +157,7 @@ std::uint8_t font_pixel(unsigned cell, unsigned row, unsigned column) {
 // The character of every cell that names one, in cell order: cell 0 the
 // space, then A-Z, 0-9, the punctuation, F8h (the double quote), the
 // faces s and b, the arrows ^ and _, and the blank A0h in cell 53.
-constexpr std::string_view kNamedCells =
-    " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789?,;:!'\xF8$.sb^_-()\xA0";
+constexpr std::string_view kNamedCells = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789?,;:!'\xF8$.sb^_-()\xA0";
 static_assert(kNamedCells.size() == 54);
 
 TEST(GlyphOrderContent, NamesEachCellItsCharacter) {
@@ -200,8 +199,8 @@ TEST(FontSheetContent, CellsHoldGlyphsWhereTheGlyphOrderNamesThem) {
         for (unsigned j = 0; j < 16; ++j) {
           const std::uint8_t v = font_pixel(cell, r, j);
           if (v == kFontBackground) continue;
-          const std::string where = "row " + std::to_string(r) + " column " + std::to_string(j) + " holds " +
-                                    std::to_string(v);
+          const std::string where =
+              "row " + std::to_string(r) + " column " + std::to_string(j) + " holds " + std::to_string(v);
           if (j == 15) gap.add(where);
           if (range.kind == Kind::blank || v < 1 || v > 14) strays.add(where);
           ++glyph_pixels;
@@ -291,7 +290,7 @@ TEST(LoaderScreenContent, PanelsAreFramedAroundLinesOfText) {
     std::uint8_t code;
   };
   constexpr FramePart kFrame[] = {
-      {"top-left corner", 0, 0, 0, 0, 0xDA},   {"top edge", 0, 0, 1, 21, 0xC4},
+      {"top-left corner", 0, 0, 0, 0, 0xDA},    {"top edge", 0, 0, 1, 21, 0xC4},
       {"top-right corner", 0, 0, 22, 22, 0xB7}, {"left edge", 1, 7, 0, 0, 0xB3},
       {"right edge", 1, 7, 22, 22, 0xBA},       {"bottom-left corner", 8, 8, 0, 0, 0xD4},
       {"bottom edge", 8, 8, 1, 21, 0xCD},       {"bottom-right corner", 8, 8, 22, 22, 0xBC},
@@ -459,12 +458,8 @@ void expect_layout(std::span<const std::uint8_t> text, std::span<const Piece> pi
     const auto stretch = text.subspan(piece.first, piece.length);
     std::string seen(stretch.begin(), stretch.end());
     switch (piece.kind) {
-      case Piece::Kind::exact:
-        EXPECT_EQ(seen, piece.bytes);
-        break;
-      case Piece::Kind::repeated:
-        EXPECT_EQ(seen, std::string(piece.length, piece.bytes[0]));
-        break;
+      case Piece::Kind::exact: EXPECT_EQ(seen, piece.bytes); break;
+      case Piece::Kind::repeated: EXPECT_EQ(seen, std::string(piece.length, piece.bytes[0])); break;
       case Piece::Kind::wording:
         for (std::size_t i = 0; i < seen.size(); ++i)
           EXPECT_TRUE(printable_ascii(stretch[i]) && stretch[i] != '$')
@@ -480,12 +475,9 @@ void expect_layout(std::span<const std::uint8_t> text, std::span<const Piece> pi
 
 TEST(ConsoleTextContent, NoVgaMessageHoldsItsTextAndSignature) {
   constexpr Piece kLayout[] = {
-      exact("line ends", 0, "\n\r\r"),
-      exact("message", 3, "SORRY! WHY ARE YOU HIDDING YOUR VGA???"),
-      exact("space", 41, " "),
-      wording("signature", 42, 14),
-      exact("line end", 56, "\n\r"),
-      exact("terminator", 58, "$"),
+      exact("line ends", 0, "\n\r\r"), exact("message", 3, "SORRY! WHY ARE YOU HIDDING YOUR VGA???"),
+      exact("space", 41, " "),         wording("signature", 42, 14),
+      exact("line end", 56, "\n\r"),   exact("terminator", 58, "$"),
   };
   const auto& message = built_in().NoVgaMessage;
   static_assert(size_of<decltype(IntroContent::NoVgaMessage)> == 59);

@@ -63,8 +63,6 @@ using testing::pixel;
 using testing::Rgb;
 using testing::shows;
 
-
-
 // ---------------------------------------------------------------- timing and latching
 
 TEST(DisplayStartTest, FramesAreNumberedFromZeroAndTakenAtTheStartOfTheirRetrace) {
@@ -93,11 +91,11 @@ TEST(DisplayStartTest, ANewDisplayStartTakesEffectAtTheNextRetrace) {
   const Tick mid = kTicksPerFrame / 2;
   const std::vector<StartChange> changes = {
       {0, 0x0100},
-      {retrace_start(0) + mid, 0x2000},                  // mid-frame 1
-      {retrace_start(1) + 1000, 0x3000},                 // twice in frame 2: the last wins
+      {retrace_start(0) + mid, 0x2000},   // mid-frame 1
+      {retrace_start(1) + 1000, 0x3000},  // twice in frame 2: the last wins
       {retrace_start(1) + mid, 0x4000},
-      {retrace_start(4) - 5 * kDotsPerLine, 0x3E80},     // late in frame 4, before its retrace
-      {retrace_start(4) + 1, 0x7D00},                    // just after it
+      {retrace_start(4) - 5 * kDotsPerLine, 0x3E80},  // late in frame 4, before its retrace
+      {retrace_start(4) + 1, 0x7D00},                 // just after it
   };
   const std::vector<std::uint16_t> shown = {0x0100, 0x2000, 0x4000, 0x4000, 0x3E80, 0x7D00, 0x7D00};
 
@@ -170,9 +168,8 @@ struct Widening {
 
 TEST_F(GraphicsFrameTest, AGraphicsFrameIs320By200AndWidensTheDacsSixBits) {
   // In ascending order, each value's complement to 63 mirrored at the other end.
-  const std::vector<Widening> cases = {{0, 0},    {1, 4},    {2, 8},    {15, 60},  {16, 65},
-                                       {21, 85},  {31, 125}, {32, 130}, {42, 170}, {47, 190},
-                                       {48, 195}, {61, 247}, {62, 251}, {63, 255}};
+  const std::vector<Widening> cases = {{0, 0},    {1, 4},    {2, 8},    {15, 60},  {16, 65},  {21, 85},  {31, 125},
+                                       {32, 130}, {42, 170}, {47, 190}, {48, 195}, {61, 247}, {62, 251}, {63, 255}};
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const auto index = static_cast<std::uint8_t>(i + 1);
     pc.set_dac_entry(index, cases[i].dac, static_cast<std::uint8_t>(63 - cases[i].dac), 0);
@@ -215,8 +212,8 @@ TEST_F(GraphicsFrameTest, UnchainedPixelXYShowsPlaneXMod4AtStartPlus80YPlusXDiv4
     for (std::uint32_t o = 0; o < kPlaneBytes; ++o) pc.planar_write(static_cast<std::uint16_t>(o), mark(p, o));
   }
   pc.set_map_mask(0x0F);
-  for (const std::uint16_t start : {std::uint16_t{0}, std::uint16_t{16000}, std::uint16_t{32000},
-                                    std::uint16_t{243}, std::uint16_t{0xFFF0}}) {
+  for (const std::uint16_t start :
+       {std::uint16_t{0}, std::uint16_t{16000}, std::uint16_t{32000}, std::uint16_t{243}, std::uint16_t{0xFFF0}}) {
     SCOPED_TRACE(::testing::Message() << "start " << start);
     pc.set_display_start(start);
     take_frame();
@@ -242,8 +239,14 @@ TEST_F(GraphicsFrameTest, TheFrameShowsTheDacAsItIsAtTheRetrace) {
 
 // The VGA's default text colours 0-7, as backgrounds.
 constexpr std::array<Rgb, 8> kCgaColours = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
 }};
 
 TEST(TextFrameTest, RowsTakeAsManyScanLinesAsCrtcNineSays) {
@@ -274,7 +277,8 @@ TEST(TextFrameTest, RowsTakeAsManyScanLinesAsCrtcNineSays) {
     EXPECT_EQ(sink.height, kTextHeight);
     ASSERT_EQ(sink.image.width, 720);
     ASSERT_EQ(sink.image.height, 400);
-    EXPECT_TRUE(shows(sink.image, [height](int, int y) { return kCgaColours[(static_cast<unsigned>(y) / height) % 8]; }, 7));
+    EXPECT_TRUE(shows(
+        sink.image, [height](int, int y) { return kCgaColours[(static_cast<unsigned>(y) / height) % 8]; }, 7));
   }
 }
 

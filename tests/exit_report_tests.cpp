@@ -34,7 +34,8 @@ TEST(ExitReport, BinaryFieldsHaveEightDigitsAndMoveTheCursorPastTheLabel) {
     std::uint8_t value;
     const char* bits;
   };
-  for (const Case c : {Case{0xA5, "10100101"}, Case{0x00, "00000000"}, Case{0xFF, "11111111"}, Case{0x01, "00000001"}}) {
+  for (const Case c :
+       {Case{0xA5, "10100101"}, Case{0x00, "00000000"}, Case{0xFF, "11111111"}, Case{0x01, "00000001"}}) {
     ShowBench bench;
     EXPECT_EQ(bench.intro->report.write_binary8(c.value, 28), 40u);
     EXPECT_EQ(text_of(bench.intro->report.report()).substr(28, 12), std::string(c.bits) + " 21:");

@@ -111,10 +111,10 @@ TEST(GlyphCells, EachCharacterDrawsTheFirstCellNamingItOrCellZero) {
     std::uint8_t character;
     unsigned cell;
   };
-  for (const Case c : {Case{' ', 0}, Case{'A', 1}, Case{'Z', 26}, Case{'0', 27}, Case{'9', 36}, Case{'?', 37},
-                       Case{',', 38}, Case{'!', 41}, Case{0xF8, 43}, Case{'.', 45}, Case{'s', 46}, Case{'b', 47},
-                       Case{'^', 48}, Case{'_', 49}, Case{')', 52}, Case{0xA0, 53}, Case{'x', 0}, Case{'#', 0},
-                       Case{'+', 0}, Case{'a', 0}, Case{0xFF, 0}}) {
+  for (const Case c :
+       {Case{' ', 0},  Case{'A', 1},   Case{'Z', 26}, Case{'0', 27}, Case{'9', 36}, Case{'?', 37}, Case{',', 38},
+        Case{'!', 41}, Case{0xF8, 43}, Case{'.', 45}, Case{'s', 46}, Case{'b', 47}, Case{'^', 48}, Case{'_', 49},
+        Case{')', 52}, Case{0xA0, 53}, Case{'x', 0},  Case{'#', 0},  Case{'+', 0},  Case{'a', 0},  Case{0xFF, 0}}) {
     EXPECT_EQ(bench.intro->scroller.glyph_cell(c.character), c.cell) << "character " << int(c.character);
   }
 }

@@ -16,7 +16,8 @@ namespace unchained::testing {
 using Rgb = std::array<std::uint8_t, 3>;
 
 inline Rgb pixel(const platform::RgbImage& image, int x, int y) {
-  const auto v = image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)];
+  const auto v =
+      image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)];
   return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
 }
 
@@ -32,9 +33,9 @@ inline ::testing::AssertionResult shows(const platform::RgbImage& image, const s
       const Rgb want = expected(x, y);
       const Rgb got = pixel(image, x, y);
       if (got != want) {
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int{got[0]} << ","
-                                             << int{got[1]} << "," << int{got[2]} << ", expected " << int{want[0]}
-                                             << "," << int{want[1]} << "," << int{want[2]};
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is " << int{got[0]} << "," << int{got[1]} << "," << int{got[2]}
+               << ", expected " << int{want[0]} << "," << int{want[1]} << "," << int{want[2]};
       }
     }
   }

@@ -49,7 +49,8 @@ struct IntroRun {
   // Sends a byte at the retrace after the show's `calls`-th draw_frame
   // (0: the retrace the first call waits for).
   void send_in_show(std::uint16_t calls, std::uint8_t byte) {
-    sink.watch = [this, calls, byte, sent = false](const platform::DisplayFrame&, platform::KeyboardLine& line) mutable {
+    sink.watch = [this, calls, byte, sent = false](const platform::DisplayFrame&,
+                                                   platform::KeyboardLine& line) mutable {
       const bool in_show = machine.read_low(0x449) == 0x13;
       if (!sent && in_show && intro->state.ScrollPosition == calls) {
         line.send(byte);

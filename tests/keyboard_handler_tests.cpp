@@ -53,11 +53,11 @@ TEST_F(KeyboardHandlerTest, EscapePressIsIgnoredAndItsReleaseEndsTheShow) {
 
 TEST_F(KeyboardHandlerTest, PrefixesAndRepliesLandInHighEntriesAndExtendedKeysInTheirOwn) {
   deliver({0xE0, 0x1C, 0xE0, 0x9C, 0xFA, 0xFE, 0xE1});
-  EXPECT_EQ(entry(0x60).seen, 1);   // E0h as a break code
-  EXPECT_EQ(entry(0x7A).seen, 1);   // FAh
-  EXPECT_EQ(entry(0x7E).seen, 1);   // FEh
-  EXPECT_EQ(entry(0x61).seen, 1);   // E1h
-  EXPECT_EQ(entry(0x1C).seen, 1);   // keypad Enter as Enter
+  EXPECT_EQ(entry(0x60).seen, 1);  // E0h as a break code
+  EXPECT_EQ(entry(0x7A).seen, 1);  // FAh
+  EXPECT_EQ(entry(0x7E).seen, 1);  // FEh
+  EXPECT_EQ(entry(0x61).seen, 1);  // E1h
+  EXPECT_EQ(entry(0x1C).seen, 1);  // keypad Enter as Enter
   EXPECT_EQ(entry(0x1C).pressed, 0);
   for (std::uint8_t key : {scan::kEscape, scan::kSpace, scan::kKeypadPlus, scan::kKeypadMinus})
     EXPECT_EQ(entry(key).seen, 0);

@@ -281,7 +281,7 @@ struct MaskCase {
 };
 
 TEST_F(InterruptTest, PicMaskBitOneBlocksTheKeyboardInterrupt) {
-  const std::vector<MaskCase> cases = {{0xB8, true}, {0xFD, true}, {0x00, true},
+  const std::vector<MaskCase> cases = {{0xB8, true},  {0xFD, true},  {0x00, true},
                                        {0x02, false}, {0xBA, false}, {0xFF, false}};
   std::uint8_t next_byte = 0x10;
   for (const MaskCase& c : cases) {

@@ -14,7 +14,8 @@ namespace {
 
 class LoaderTest : public ::testing::Test {
  protected:
-  LoaderTest() : machine_({.adapter = platform::AdapterKind::vga, .console = {}, .io_ticks = 25, .text_memory_ticks = 0}) {
+  LoaderTest()
+      : machine_({.adapter = platform::AdapterKind::vga, .console = {}, .io_ticks = 25, .text_memory_ticks = 0}) {
     platform::start_dos_session(machine_, platform::default_dos_screen());
     intro_ = std::make_unique<Intro>(machine_);
   }
@@ -160,7 +161,8 @@ TEST_F(LoaderTest, TheMemberChordSelectsTheMembersText) {
       {"right Ctrl (E0 1D) counts as the modifier's code", {0xE0, 0x1D, 0x11, 0x81}, true},
   };
   for (const Case& c : cases) {
-    platform::SoftwarePc machine({.adapter = platform::AdapterKind::vga, .console = {}, .io_ticks = 25, .text_memory_ticks = 0});
+    platform::SoftwarePc machine(
+        {.adapter = platform::AdapterKind::vga, .console = {}, .io_ticks = 25, .text_memory_ticks = 0});
     platform::start_dos_session(machine, {});
     Intro intro(machine);
     intro.state.text_pointer = 7;

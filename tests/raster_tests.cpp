@@ -53,7 +53,7 @@ struct GraphicsRun {
 
 constexpr Rgb kDarkBlue = {0, 0, widen_dac(40)};
 constexpr Rgb kRedOnBlue = {255, 0, widen_dac(40)};  // entry 1 once its red is 63
-constexpr Rgb kEntryZero = {0, 0, 0};                 // what every pixel shows with the pel mask 0
+constexpr Rgb kEntryZero = {0, 0, 0};                // what every pixel shows with the pel mask 0
 
 struct Change {
   const char* what;
@@ -79,7 +79,9 @@ TEST(RasterFrameTest, ADacChangeShowsFromTheScanLineAndDotAtWhichItIsMade) {
   };
   for (const Change& c : changes) {
     GraphicsRun run(true);
-    const Tick at = static_cast<Tick>(static_cast<std::int64_t>(kTicksPerFrame) + c.line * static_cast<std::int64_t>(kDotsPerLine)) + c.dot;
+    const Tick at = static_cast<Tick>(static_cast<std::int64_t>(kTicksPerFrame) +
+                                      c.line * static_cast<std::int64_t>(kDotsPerLine)) +
+                    c.dot;
     if (c.pel_mask) {
       // The pel mask has no index port; the write before it is the DAC index, harmless.
       write_at(run.machine, at, vga_port::kDacWriteIndex, 1, vga_port::kPelMask, 0x00);
@@ -108,9 +110,11 @@ TEST(RasterFrameTest, WithoutDacChangesARasterFrameIsThePlainFrameWithEveryRowTw
   GraphicsRun plain(false);
   GraphicsRun raster(true);
   for (GraphicsRun* run : {&plain, &raster}) {
-    for (std::uint32_t o = 0; o < 320u * 200u; ++o) run->pc.planar_write(static_cast<std::uint16_t>(o), static_cast<std::uint8_t>(o * 7 + o / 320));
+    for (std::uint32_t o = 0; o < 320u * 200u; ++o)
+      run->pc.planar_write(static_cast<std::uint16_t>(o), static_cast<std::uint8_t>(o * 7 + o / 320));
     for (unsigned i = 0; i < 256; ++i) {
-      run->pc.set_dac_entry(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i & 63), static_cast<std::uint8_t>(i >> 2), 5);
+      run->pc.set_dac_entry(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i & 63),
+                            static_cast<std::uint8_t>(i >> 2), 5);
     }
     run->machine.advance_to(retrace_start(2));
   }
@@ -147,7 +151,8 @@ TEST(RasterFrameTest, TextFramesShowADacChangeFromItsScanLine) {
   ASSERT_EQ(beam.width, kTextWidth);
   ASSERT_EQ(beam.height, kTextHeight);
   ASSERT_NE(old_dac.pixels, new_dac.pixels) << "the prompt shows entry 7 somewhere";
-  EXPECT_TRUE(testing::shows(beam, [&](int x, int y) { return pixel(y < static_cast<int>(kLine) ? old_dac : new_dac, x, y); }));
+  EXPECT_TRUE(
+      testing::shows(beam, [&](int x, int y) { return pixel(y < static_cast<int>(kLine) ? old_dac : new_dac, x, y); }));
   EXPECT_EQ(raster.sink.frames.at(0).pixels, old_dac.pixels) << "frame 0, without changes, as a plain frame";
 }
 

@@ -14,9 +14,9 @@ using testing::ShowBench;
 std::unique_ptr<IntroContent> picture_with_markers() {
   auto image = std::make_unique<IntroContent>(built_in_content());
   image->Picture.fill(0);
-  image->Picture[320 * 158 + 10] = 0;    // background in the last gradient row
-  image->Picture[320 * 159 + 10] = 0;    // background below it
-  image->Picture[320 * 40 + 77] = 200;   // non-zero values stay, whatever they are
+  image->Picture[320 * 158 + 10] = 0;   // background in the last gradient row
+  image->Picture[320 * 159 + 10] = 0;   // background below it
+  image->Picture[320 * 40 + 77] = 200;  // non-zero values stay, whatever they are
   for (unsigned i = 0; i < 64000; i += 97) image->Picture[i] = static_cast<std::uint8_t>(1 + i % 63);
   return image;
 }
@@ -96,7 +96,8 @@ TEST(FrameSequencer, TheReflectionMirrorsTheWindowDrawnInTheSameFrame) {
   for (const Mirror m : {Mirror{162, 145}, Mirror{163, 142}, Mirror{164, 138}, Mirror{165, 134}}) {
     bool varies = false;
     for (unsigned x = 60; x < 260; ++x) {
-      ASSERT_EQ(bench.pixel(page, x, m.destination), bench.pixel(page, x, m.source)) << "row " << m.destination << " x " << x;
+      ASSERT_EQ(bench.pixel(page, x, m.destination), bench.pixel(page, x, m.source))
+          << "row " << m.destination << " x " << x;
       varies = varies || bench.pixel(page, x, m.source) != bench.pixel(page, 60, m.source);
     }
     EXPECT_TRUE(varies) << "window row " << m.source << " holds no text to tell frames apart";

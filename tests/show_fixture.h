@@ -11,8 +11,7 @@
 namespace unchained::testing {
 
 struct ShowBench {
-  explicit ShowBench(const IntroContent& image = built_in_content())
-      : intro(std::make_unique<Intro>(machine, image)) {}
+  explicit ShowBench(const IntroContent& image = built_in_content()) : intro(std::make_unique<Intro>(machine, image)) {}
 
   std::uint8_t pixel(std::uint16_t page, unsigned x, unsigned y) const {
     return machine.vga().plane(x % 4, page + 80 * y + x / 4);

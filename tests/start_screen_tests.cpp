@@ -69,7 +69,8 @@ TEST(StartScreen, ShowsTheRowsCutToTheScreenWithTheCursorAfterThem) {
   EXPECT_EQ(vga.plane(0, 2 * 80), 'r') << "column 80 of row 0 is cut, row 1 starts after it";
   EXPECT_EQ(vga.plane(0, 160 * 27), 'r');
   EXPECT_EQ(vga.plane(0, 160 * 28), ' ') << "rows past the 28th are cut";
-  EXPECT_EQ(machine.read_low_word(platform::bda::kCursorPositions) >> 8, 27) << "a full screen keeps the cursor on its last row";
+  EXPECT_EQ(machine.read_low_word(platform::bda::kCursorPositions) >> 8, 27)
+      << "a full screen keeps the cursor on its last row";
   platform::SoftwarePc short_screen;
   platform::start_dos_session(short_screen, {"a", "b"});
   EXPECT_EQ(short_screen.read_low_word(platform::bda::kCursorPositions), 2 << 8);

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FitPicture,
                          ::testing::Values(FitCase{160, 50, {13, 0, 133, 100}},  // as tall as it goes
                                            FitCase{80, 24, {8, 0, 64, 48}},
                                            FitCase{100, 100, {0, 62, 100, 75}},  // as wide as it goes
-                                           FitCase{81, 100, {0, 69, 81, 61}},     // 60.75 half rows round up
+                                           FitCase{81, 100, {0, 69, 81, 61}},    // 60.75 half rows round up
                                            FitCase{1, 1, {0, 0, 1, 1}}, FitCase{0, 10, {0, 0, 0, 0}}));
 
 TEST(PlaceTextTest, CentresTheTextWhereItFitsOnly) {
@@ -135,10 +135,13 @@ class TerminalTextTest : public ::testing::Test {
     platform::RgbImage image;
     const platform::DisplayFrame frame(machine_.vga(), 0);
     CellGrid grid(160, 50);
-    canvas.draw(frame, [&]() -> const platform::RgbImage& {
-      frame.render(image);
-      return image;
-    }, grid);
+    canvas.draw(
+        frame,
+        [&]() -> const platform::RgbImage& {
+          frame.render(image);
+          return image;
+        },
+        grid);
     return grid;
   }
 
@@ -150,9 +153,9 @@ TEST_F(TerminalTextTest, CellsShowCodePage437InTheAttributesColours) {
   constexpr std::uint32_t kBlue = 0x0000AA;
   constexpr std::uint32_t kLightGrey = 0xAAAAAA;
   put(0, 0, 'A', 0x1E);
-  put(0, 1, 0xC4, 0x07);  // a box line
-  put(0, 2, 0x01, 0x07);  // a smiling face
-  put(0, 3, 0x00, 0x1E);  // no glyph: the background
+  put(0, 1, 0xC4, 0x07);    // a box line
+  put(0, 2, 0x01, 0x07);    // a smiling face
+  put(0, 3, 0x00, 0x1E);    // no glyph: the background
   put(24, 79, 0xDB, 0x0E);  // a full block: all foreground
   CellGrid grid(82, 27);
   draw(0, 1, 1, grid);
@@ -171,7 +174,8 @@ TEST_F(TerminalTextTest, ColoursComeThroughThePaletteAndTheDac) {
   machine_.out(platform::vga_port::kAttributeIndexData, 0x3F);
   machine_.out(platform::vga_port::kAttributeIndexData, platform::kAcPaletteSource);
   machine_.out(platform::vga_port::kDacWriteIndex, 0x3F);
-  for (const std::uint8_t v : {std::uint8_t{0x3F}, std::uint8_t{0x20}, std::uint8_t{0x00}}) machine_.out(platform::vga_port::kDacData, v);
+  for (const std::uint8_t v : {std::uint8_t{0x3F}, std::uint8_t{0x20}, std::uint8_t{0x00}})
+    machine_.out(platform::vga_port::kDacData, v);
   put(0, 0, 'x', 0x01);
   CellGrid grid(80, 25);
   draw(0, 0, 0, grid);

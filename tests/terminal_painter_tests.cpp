@@ -147,7 +147,8 @@ class ModelTerminal {
 TEST(MakeCellTest, CellsThatLookAlikeAreOneCell) {
   EXPECT_EQ(make_cell(U' ', kRed, kBlue), (TerminalCell{U' ', kBlue, kBlue})) << "a space shows its background";
   EXPECT_EQ(make_cell(U'\0', kRed, kBlue), make_cell(U' ', kWhite, kBlue));
-  EXPECT_EQ(make_cell(kFullBlock, kRed, kBlue), (TerminalCell{U' ', kRed, kRed})) << "a full block shows its foreground";
+  EXPECT_EQ(make_cell(kFullBlock, kRed, kBlue), (TerminalCell{U' ', kRed, kRed}))
+      << "a full block shows its foreground";
   EXPECT_EQ(make_cell(kLowerHalfBlock, kRed, kBlue), (TerminalCell{kUpperHalfBlock, kBlue, kRed}));
   EXPECT_EQ(make_cell(kUpperHalfBlock, kRed, kRed), (TerminalCell{U' ', kRed, kRed}));
   EXPECT_EQ(make_cell(U'A', kWhite, kWhite), (TerminalCell{U' ', kWhite, kWhite})) << "a glyph in its own background";

@@ -27,17 +27,27 @@ using testing::shows;
 // The 16 text colours of mode 3, written out by hand from the EGA palette
 // the BIOS loads (0xAA for two thirds of a gun, 0x55 for one third).
 constexpr std::array<Rgb, 16> kTextColours = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 constexpr Rgb kBlack = kTextColours[0];
 
 constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
-
-
 
 bool font_dot(std::uint8_t character, unsigned line, unsigned dot) {
   return (kCp437Font[16u * character + line] >> (7 - dot)) & 1u;
@@ -132,8 +142,9 @@ TEST_F(TextDisplayTest, TheNinthDotRepeatsTheEighthOnlyForLineGraphicsC0ToDF) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "character " << std::hex << int{c.character} << " line graphics "
                                       << c.line_graphics);
-    set_attribute_controller(kAcModeControl,
-                             static_cast<std::uint8_t>(c.line_graphics ? mode_control | kAcLineGraphics : mode_control & ~kAcLineGraphics));
+    set_attribute_controller(
+        kAcModeControl,
+        static_cast<std::uint8_t>(c.line_graphics ? mode_control | kAcLineGraphics : mode_control & ~kAcLineGraphics));
     put(5, 20, c.character, 0x1E);  // yellow on blue
     const RgbImage& image = render(0);
     for (unsigned line = 0; line < 16; ++line) {
@@ -162,7 +173,8 @@ TEST_F(TextDisplayTest, TheNinthDotRepeatsTheEighthOnlyForLineGraphicsC0ToDF) {
 TEST_F(TextDisplayTest, EightDotCellsPackEightyColumnsIntoTheFirst640Dots) {
   for (unsigned c = 0; c < 80; ++c) put(0, c, 0xDB, 0x0F);
   render(0);  // nine-dot cells first, so the last 80 dots had white in them
-  set_sequencer(kSeqClockingMode, static_cast<std::uint8_t>(machine_.vga().sequencer[kSeqClockingMode] | kSeqEightDotCells));
+  set_sequencer(kSeqClockingMode,
+                static_cast<std::uint8_t>(machine_.vga().sequencer[kSeqClockingMode] | kSeqEightDotCells));
   EXPECT_TRUE(shows(render(0), [](int x, int y) { return y < kCellHeight && x < 640 ? kTextColours[15] : kBlack; }));
 }
 
@@ -192,8 +204,8 @@ TEST_F(TextDisplayTest, EveryAttributeShowsItsColoursAndBlinksBitSevenEvery32Fra
   const std::uint8_t mode_control = attribute_controller(kAcModeControl);
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "blink " << c.blink_enabled << " frame " << c.frame);
-    set_attribute_controller(kAcModeControl,
-                             static_cast<std::uint8_t>(c.blink_enabled ? mode_control | kAcBlink : mode_control & ~kAcBlink));
+    set_attribute_controller(kAcModeControl, static_cast<std::uint8_t>(c.blink_enabled ? mode_control | kAcBlink
+                                                                                       : mode_control & ~kAcBlink));
     EXPECT_TRUE(shows(render(c.frame), [&c](int x, int y) {
       const int cell = (y / kCellHeight) * 80 + x / kCellWidth;
       if (cell >= 256) return kBlack;  // mode 3's spaces, light grey on black
@@ -223,12 +235,14 @@ TEST_F(TextDisplayTest, ThePaletteRegistersColourSelectAndDacChooseTheColours) {
 
   set_attribute_controller(kAcColorSelect, 0x07);
   EXPECT_EQ(pixel(render(0), 13, 4), (Rgb{0xFF, 0x00, 0x41}));
-  set_attribute_controller(kAcModeControl, static_cast<std::uint8_t>(attribute_controller(kAcModeControl) | kAcPaletteBits54Select));
+  set_attribute_controller(kAcModeControl,
+                           static_cast<std::uint8_t>(attribute_controller(kAcModeControl) | kAcPaletteBits54Select));
   EXPECT_EQ(pixel(render(0), 13, 4), (Rgb{0x41, 0xFF, 0x00}));
 
   // The colour plane enable masks the attribute's colour bits first:
   // without plane 1, attribute 2 is attribute 0, black here.
-  set_attribute_controller(kAcModeControl, static_cast<std::uint8_t>(attribute_controller(kAcModeControl) & ~kAcPaletteBits54Select));
+  set_attribute_controller(kAcModeControl,
+                           static_cast<std::uint8_t>(attribute_controller(kAcModeControl) & ~kAcPaletteBits54Select));
   set_attribute_controller(kAcColorSelect, 0x00);
   set_attribute_controller(kAcColorPlaneEnable, 0x0D);
   EXPECT_EQ(pixel(render(0), 4, 4), kTextColours[15]);
@@ -249,9 +263,9 @@ struct CursorCase {
 
 TEST_F(TextDisplayTest, TheCursorBlinksEvery16FramesOnItsScanLinesInItsCellsForeground) {
   const std::array<CursorCase, 14> kCases = {{
-      {0x0D, 0x0E, 0, 0x1E, 13, 14, kTextColours[14]},   // the BIOS's underline
+      {0x0D, 0x0E, 0, 0x1E, 13, 14, kTextColours[14]},  // the BIOS's underline
       {0x0D, 0x0E, 7, 0x1E, 13, 14, kTextColours[14]},
-      {0x0D, 0x0E, 8, 0x1E, -1, -1, {}},                 // blinked off
+      {0x0D, 0x0E, 8, 0x1E, -1, -1, {}},  // blinked off
       {0x0D, 0x0E, 15, 0x1E, -1, -1, {}},
       {0x0D, 0x0E, 16, 0x1E, 13, 14, kTextColours[14]},
       {0x0D, 0x0E, 16, 0x9E, 13, 14, kTextColours[14]},  // over a blinking character in its off phase
@@ -296,7 +310,7 @@ TEST_F(TextDisplayTest, TheCursorLocationCountsFromMemoryLikeTheStartAddress) {
 // ---------------------------------------------------------------- cell heights
 
 struct CellHeightCase {
-  std::uint8_t max_scan_line;  // CRTC 09h
+  std::uint8_t max_scan_line;    // CRTC 09h
   std::uint8_t preset_row_scan;  // CRTC 08h
   int lines_per_row;
   int repeats;  // scan doubling shows each glyph line twice
@@ -356,7 +370,7 @@ struct ScreenRowsCase {
 
 TEST_F(TextDisplayTest, TheViewCountsTheRowsTheCellHeightFitsInto400Lines) {
   const std::array<ScreenRowsCase, 7> kCases = {{
-      {0x4F, 0, 25, 16, 1, true},   // mode 3
+      {0x4F, 0, 25, 16, 1, true},  // mode 3
       {0x47, 0, 50, 8, 1, false},
       {0x4D, 0, 29, 14, 1, false},  // 28 whole rows and 8 lines of a 29th
       {0x5F, 0, 13, 32, 1, false},
@@ -393,14 +407,14 @@ TEST_F(TextDisplayTest, TheViewsCellsCarryTheirColoursWithBlinkingApplied) {
   };
   const std::array<Case, 4> kCases = {{
       {true, 0, 1, true, true},
-      {true, 8, 1, true, false},    // the cursor's off phase
-      {true, 16, 1, false, true},   // the character's off phase
-      {false, 16, 9, true, true},   // bit 7 brightens the background instead
+      {true, 8, 1, true, false},   // the cursor's off phase
+      {true, 16, 1, false, true},  // the character's off phase
+      {false, 16, 9, true, true},  // bit 7 brightens the background instead
   }};
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "blink " << c.blink_enabled << " frame " << c.frame);
-    set_attribute_controller(kAcModeControl,
-                             static_cast<std::uint8_t>(c.blink_enabled ? mode_control | kAcBlink : mode_control & ~kAcBlink));
+    set_attribute_controller(kAcModeControl, static_cast<std::uint8_t>(c.blink_enabled ? mode_control | kAcBlink
+                                                                                       : mode_control & ~kAcBlink));
     const TextScreen screen(machine_.vga(), c.frame);
     const TextCell& cell = screen.cell(5, 2);
     EXPECT_EQ(cell.character, 'A');
@@ -442,8 +456,10 @@ TEST_F(TextDisplayTest, TheViewResolvesTheSixteenColoursAndTheGlyphs) {
   EXPECT_TRUE(screen.repeats_ninth_dot(0xC4));
   EXPECT_FALSE(screen.repeats_ninth_dot(0xB3));
 
-  set_sequencer(kSeqClockingMode, static_cast<std::uint8_t>(machine_.vga().sequencer[kSeqClockingMode] | kSeqEightDotCells));
-  set_attribute_controller(kAcModeControl, static_cast<std::uint8_t>(attribute_controller(kAcModeControl) & ~kAcLineGraphics));
+  set_sequencer(kSeqClockingMode,
+                static_cast<std::uint8_t>(machine_.vga().sequencer[kSeqClockingMode] | kSeqEightDotCells));
+  set_attribute_controller(kAcModeControl,
+                           static_cast<std::uint8_t>(attribute_controller(kAcModeControl) & ~kAcLineGraphics));
   const TextScreen eight_dots(machine_.vga(), 0);
   EXPECT_EQ(eight_dots.cell_width(), 8u);
   EXPECT_FALSE(eight_dots.repeats_ninth_dot(0xC4));

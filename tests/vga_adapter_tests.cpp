@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/vga/palette.h"
 #include "platform/pc_operations.h"
+#include "platform/vga/palette.h"
 
 namespace unchained::platform {
 namespace {
@@ -36,9 +36,7 @@ class VgaMemoryTest : public ::testing::Test {
     }
     pc.set_map_mask(0x0F);
   }
-  std::array<std::uint8_t, 4> planes_at(std::uint32_t offset) const {
-    return machine.vga().memory[offset];
-  }
+  std::array<std::uint8_t, 4> planes_at(std::uint32_t offset) const { return machine.vga().memory[offset]; }
 
   SoftwarePc machine;
   PcOperations pc{machine};
@@ -112,8 +110,8 @@ TEST_F(VgaMemoryTest, WriteModeOneCopiesTheLatchesToTheEnabledPlanesWhateverIsWr
       {0x0070, 0x0080, 0x00, 0x77},
   };
   for (const LatchedCopyCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << std::hex << c.source << " -> " << c.destination << " mask "
-                                      << int{c.map_mask} << " value " << int{c.written});
+    SCOPED_TRACE(::testing::Message() << std::hex << c.source << " -> " << c.destination << " mask " << int{c.map_mask}
+                                      << " value " << int{c.written});
     const std::array<std::uint8_t, 4> source = {plane_mark(0, c.source), plane_mark(1, c.source),
                                                 plane_mark(2, c.source), plane_mark(3, c.source)};
     const std::array<std::uint8_t, 4> old = {0xE0, 0xE1, 0xE2, 0xE3};
@@ -284,7 +282,8 @@ TEST(DacTest, IndexWrapsAfterEntry255AndValuesAreSixBits) {
   SoftwarePc machine;
   PcOperations pc(machine);
   machine.out(vga_port::kDacWriteIndex, 0xFF);
-  for (const std::uint8_t v : std::array<std::uint8_t, 6>{0x3F, 0x40, 0xFF, 0x01, 0x7E, 0xC0}) machine.out(vga_port::kDacData, v);
+  for (const std::uint8_t v : std::array<std::uint8_t, 6>{0x3F, 0x40, 0xFF, 0x01, 0x7E, 0xC0})
+    machine.out(vga_port::kDacData, v);
   EXPECT_EQ(read_dac(machine, 0xFF, 3), (std::vector<std::uint8_t>{0x3F, 0x00, 0x3F}));
   EXPECT_EQ(read_dac(machine, 0x00, 3), (std::vector<std::uint8_t>{0x01, 0x3E, 0x00}));
   EXPECT_EQ(machine.in(vga_port::kDacWriteIndex), 0x01);
@@ -333,9 +332,9 @@ struct StatusCase {
 
 TEST(RetracePollTest, InputStatusShowsBlankingAndRetraceAtTheirEdges) {
   const std::vector<StatusCase> cases = {
-      {0, 0, 0x00},     {0, 639, 0x00},   {0, 640, 0x01},   {0, 799, 0x01},   {200, 320, 0x00},
-      {399, 639, 0x00}, {399, 640, 0x01}, {400, 0, 0x01},   {411, 799, 0x01}, {412, 0, 0x09},
-      {412, 400, 0x09}, {413, 799, 0x09}, {414, 0, 0x01},   {448, 799, 0x01},
+      {0, 0, 0x00},     {0, 639, 0x00},   {0, 640, 0x01}, {0, 799, 0x01},   {200, 320, 0x00},
+      {399, 639, 0x00}, {399, 640, 0x01}, {400, 0, 0x01}, {411, 799, 0x01}, {412, 0, 0x09},
+      {412, 400, 0x09}, {413, 799, 0x09}, {414, 0, 0x01}, {448, 799, 0x01},
   };
   for (const std::uint64_t frame : {0u, 1u, 57u}) {
     for (const StatusCase& c : cases) {
@@ -364,8 +363,8 @@ TEST(RetracePollTest, RetraceBitOnlyInLines412And413AndBlankingBitOutsideTheVisi
 }
 
 struct RetraceWaitCase {
-  Tick start;            // within frame 5
-  std::uint64_t frame;   // whose retrace end the wait returns at
+  Tick start;           // within frame 5
+  std::uint64_t frame;  // whose retrace end the wait returns at
 };
 
 TEST(RetracePollTest, WaitRetraceEndReturnsJustAfterTheNextRetraceEnds) {
@@ -425,7 +424,8 @@ TEST(RetracePollTest, SevenHundredRetraceWaitsTakeSevenHundredFramesOfVirtualTim
 }
 
 TEST(RetracePollTest, WaitDisplayActiveReturnsInsideTheVisibleArea) {
-  for (const Tick start : {Tick{0}, Tick{640}, 100 * kDotsPerLine + 700, 405 * kDotsPerLine, 448 * kDotsPerLine + 790}) {
+  for (const Tick start :
+       {Tick{0}, Tick{640}, 100 * kDotsPerLine + 700, 405 * kDotsPerLine, 448 * kDotsPerLine + 790}) {
     SoftwarePc machine;
     PcOperations pc(machine);
     machine.advance_to(kTicksPerFrame + start);

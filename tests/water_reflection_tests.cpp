@@ -20,7 +20,8 @@ class NumberedRows {
     bench_.intro->scene.enter_unchained_mode();
     for (unsigned y = 0; y < 200; ++y)
       for (unsigned p = 0; p < 4; ++p)
-        for (unsigned c = 0; c < 80; ++c) bench_.machine.vga().plane(p, kPage + 80 * y + c) = static_cast<std::uint8_t>(y);
+        for (unsigned c = 0; c < 80; ++c)
+          bench_.machine.vga().plane(p, kPage + 80 * y + c) = static_cast<std::uint8_t>(y);
     bench_.state().back_page_offset = kPage;
   }
   // The number row y holds, or FFh if it is not one whole row.
@@ -52,10 +53,12 @@ TEST(Reflection, DestinationRowsTakeTheirSourceRowsForBothEndsOfTheTable) {
     std::vector<int> sources;
   };
   const Case cases[] = {
-      {0, {156, 155, 154, 153, 152, 150, 148, 145, 142, 138, 134, 129, 125, 121, 118, 115, 113, 111, 110, 109, 108, 107,
-           106, 104, 102, 99,  96,  92,  88,  83,  79,  75,  72,  69,  67,  65,  64,  63,  62,  61,  60,  58,  56,  53}},
-      {63, {156, 152, 151, 150, 149, 148, 146, 144, 141, 138, 134, 130, 125, 121, 117, 114, 111, 109, 107, 106, 105, 104,
-            103, 102, 100, 98,  95,  92,  88,  84,  79,  75,  71,  68,  65,  63,  61,  60,  59,  58,  57,  56,  54,  52}},
+      {0,
+       {156, 155, 154, 153, 152, 150, 148, 145, 142, 138, 134, 129, 125, 121, 118, 115, 113, 111, 110, 109, 108, 107,
+        106, 104, 102, 99,  96,  92,  88,  83,  79,  75,  72,  69,  67,  65,  64,  63,  62,  61,  60,  58,  56,  53}},
+      {63,
+       {156, 152, 151, 150, 149, 148, 146, 144, 141, 138, 134, 130, 125, 121, 117, 114, 111, 109, 107, 106, 105, 104,
+        103, 102, 100, 98,  95,  92,  88,  84,  79,  75,  71,  68,  65,  63,  61,  60,  59,  58,  57,  56,  54,  52}},
   };
   for (const Case& c : cases) {
     NumberedRows page;  // fresh for each case

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,7 +52,8 @@ platform::RgbImage telling_image(int width, int height) {
   platform::RgbImage image{width, height, {}};
   image.pixels.resize(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) image.pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint32_t>(y << 12 | x);
+    for (int x = 0; x < width; ++x)
+      image.pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint32_t>(y << 12 | x);
   return image;
 }
 
@@ -110,11 +111,13 @@ TEST(HostKeysTest, HostKeysNeverReachThePcNeitherPressNorRepeatNorRelease) {
       {"F12 takes a screenshot", kDown, SDL_SCANCODE_F12, 0, false, false, HostAction::screenshot},
       {"F12's release", kUp, SDL_SCANCODE_F12, 0, false, false, HostAction::none},
       {"Alt reaches the PC", kDown, SDL_SCANCODE_LALT, KMOD_LALT, false, true, HostAction::none},
-      {"Alt+Enter toggles fullscreen", kDown, SDL_SCANCODE_RETURN, KMOD_LALT, false, false, HostAction::toggle_fullscreen},
+      {"Alt+Enter toggles fullscreen", kDown, SDL_SCANCODE_RETURN, KMOD_LALT, false, false,
+       HostAction::toggle_fullscreen},
       {"Alt let go reaches the PC", kUp, SDL_SCANCODE_LALT, 0, false, true, HostAction::none},
       {"Enter let go after Alt is still the host's", kUp, SDL_SCANCODE_RETURN, 0, false, false, HostAction::none},
       {"Enter alone reaches the PC", kDown, SDL_SCANCODE_RETURN, 0, false, true, HostAction::none},
-      {"its repeat with Alt now held stays the PC's", kDown, SDL_SCANCODE_RETURN, KMOD_RALT, true, true, HostAction::none},
+      {"its repeat with Alt now held stays the PC's", kDown, SDL_SCANCODE_RETURN, KMOD_RALT, true, true,
+       HostAction::none},
       {"and so does its release", kUp, SDL_SCANCODE_RETURN, KMOD_RALT, false, true, HostAction::none},
       {"Esc reaches the PC", kDown, SDL_SCANCODE_ESCAPE, 0, false, true, HostAction::none},
       {"held, it repeats as a typematic key", kDown, SDL_SCANCODE_ESCAPE, 0, true, true, HostAction::none},
@@ -203,14 +206,14 @@ struct Mapping {
   int step;                // sources per period
 };
 const Mapping kMappings[] = {
-    {320, 960, {0, 0, 0}, 1},                                                  // 3 across each
-    {200, 720, {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4}, 5},     // 3.6: runs of 4, 3, 4, 3, 4
-    {720, 960, {0, 1, 1, 2}, 3},                                               // 4/3: 1, 2, 1
-    {400, 720, {0, 0, 1, 1, 2, 3, 3, 4, 4}, 5},                                // 1.8: 2, 2, 1, 2, 2
-    {320, 1280, {0, 0, 0, 0}, 1},                                              // 4 each
-    {400, 960, {0, 0, 1, 1, 1, 2, 2, 3, 3, 3, 4, 4}, 5},                       // 2.4: 2, 3, 2, 3, 2
-    {320, 200, {0, 2, 4, 5, 7}, 8},                                            // 0.625: some skipped
-    {200, 150, {0, 2, 3}, 4},                                                  // 0.75
+    {320, 960, {0, 0, 0}, 1},                                                      // 3 across each
+    {200, 720, {0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4}, 5},         // 3.6: runs of 4, 3, 4, 3, 4
+    {720, 960, {0, 1, 1, 2}, 3},                                                   // 4/3: 1, 2, 1
+    {400, 720, {0, 0, 1, 1, 2, 3, 3, 4, 4}, 5},                                    // 1.8: 2, 2, 1, 2, 2
+    {320, 1280, {0, 0, 0, 0}, 1},                                                  // 4 each
+    {400, 960, {0, 0, 1, 1, 1, 2, 2, 3, 3, 3, 4, 4}, 5},                           // 2.4: 2, 3, 2, 3, 2
+    {320, 200, {0, 2, 4, 5, 7}, 8},                                                // 0.625: some skipped
+    {200, 150, {0, 2, 3}, 4},                                                      // 0.75
     {720, 1600, {0, 0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 6, 7, 7, 8, 8}, 9},  // the video's width
 };
 
@@ -231,8 +234,8 @@ TEST(PictureScalerTest, EveryOutputPixelIsTheFramePixelNearestItsCentre) {
   struct Size {
     int frame_width, frame_height, width, height;
   };
-  for (const Size& s : {Size{320, 200, 960, 720}, Size{720, 400, 960, 720}, Size{320, 400, 1280, 960},
-                        Size{320, 200, 200, 150}}) {
+  for (const Size& s :
+       {Size{320, 200, 960, 720}, Size{720, 400, 960, 720}, Size{320, 400, 1280, 960}, Size{320, 200, 200, 150}}) {
     const platform::RgbImage frame = telling_image(s.frame_width, s.frame_height);
     std::vector<std::uint32_t> out(static_cast<std::size_t>(s.width) * s.height);
     PictureScaler scaler;
@@ -242,8 +245,10 @@ TEST(PictureScalerTest, EveryOutputPixelIsTheFramePixelNearestItsCentre) {
     const std::vector<int> rows = sources_of(s.frame_height, s.height);
     for (int y = 0; y < s.height; ++y)
       for (int x = 0; x < s.width; ++x)
-        ASSERT_EQ(out[static_cast<std::size_t>(y) * s.width + x], static_cast<std::uint32_t>(rows[y] << 12 | columns[x]))
-            << s.frame_width << "x" << s.frame_height << " to " << s.width << "x" << s.height << " at " << x << "," << y;
+        ASSERT_EQ(out[static_cast<std::size_t>(y) * s.width + x],
+                  static_cast<std::uint32_t>(rows[y] << 12 | columns[x]))
+            << s.frame_width << "x" << s.frame_height << " to " << s.width << "x" << s.height << " at " << x << ","
+            << y;
   }
 }
 
@@ -356,8 +361,9 @@ TEST(VideoRecordingTest, FfmpegReadsRawFramesAtTheDisplaysExactRate) {
     std::vector<std::string> expected;  // in this order, not necessarily adjacent
   };
   const std::vector<Case> cases = {
-      {"show.mp4", {"-pixel_format", "rgb24", "-video_size", "1600x1200", "-framerate", "25175000/359200", "-i",
-                    "pipe:0", "libx264", "mp4", "file:show.mp4"}},
+      {"show.mp4",
+       {"-pixel_format", "rgb24", "-video_size", "1600x1200", "-framerate", "25175000/359200", "-i", "pipe:0",
+        "libx264", "mp4", "file:show.mp4"}},
       {"show.mkv", {"-framerate", "25175000/359200", "libx264", "matroska", "file:show.mkv"}},
       {"-odd name.webm", {"-framerate", "25175000/359200", "libvpx-vp9", "webm", "file:-odd name.webm"}},
   };

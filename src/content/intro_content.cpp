@@ -29,9 +29,18 @@ constexpr std::uint32_t checksum_of(const IntroContent& c) {
 }
 
 constexpr IntroContent kBuiltIn = {
-    content::Picture,        content::FontSheet,       content::GlyphOrder,     content::MainScrollText,
-    content::MembersScrollText, content::SourcePalette, content::BarProfiles,   content::BarPositionTable,
-    content::RippleTable,    content::LoaderScreenImage, content::NoVgaMessage, content::ReportTemplate,
+    content::Picture,
+    content::FontSheet,
+    content::GlyphOrder,
+    content::MainScrollText,
+    content::MembersScrollText,
+    content::SourcePalette,
+    content::BarProfiles,
+    content::BarPositionTable,
+    content::RippleTable,
+    content::LoaderScreenImage,
+    content::NoVgaMessage,
+    content::ReportTemplate,
     content::IntegrityFailureText,
 };
 

@@ -11,7 +11,7 @@
 namespace unchained {
 
 struct IntroContent {
-  std::array<std::uint8_t, 64000> Picture;  // 320x200 palette indices; the backdrop is painted in place
+  std::array<std::uint8_t, 64000> Picture;    // 320x200 palette indices; the backdrop is painted in place
   std::array<std::uint8_t, 15360> FontSheet;  // 320x48: three rows of twenty 16x16 cells
   std::array<std::uint8_t, 60> GlyphOrder;
   std::array<std::uint8_t, 360> MainScrollText;      // 359 characters and a NUL

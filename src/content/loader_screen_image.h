@@ -42,7 +42,6 @@ consteval std::array<std::uint8_t, kLoaderRows * kLoaderColumns> make_loader_scr
 
 }  // namespace detail
 
-inline constexpr std::array<std::uint8_t, kLoaderRows * kLoaderColumns> LoaderScreenImage =
-    detail::make_loader_screen();
+inline constexpr std::array<std::uint8_t, kLoaderRows* kLoaderColumns> LoaderScreenImage = detail::make_loader_screen();
 
 }  // namespace unchained::content

@@ -2,8 +2,8 @@
 
 namespace unchained {
 
-ProgramDriver::ProgramDriver(platform::PcOperations& pc, ShowState& state, const IntroContent& content, IntroStages stages,
-                             bool content_intact)
+ProgramDriver::ProgramDriver(platform::PcOperations& pc, ShowState& state, const IntroContent& content,
+                             IntroStages stages, bool content_intact)
     : pc_(pc), state_(state), content_(content), stages_(stages), content_intact_(content_intact) {
   state_.exit_message = stages_.report.report();
 }

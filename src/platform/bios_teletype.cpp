@@ -49,17 +49,12 @@ void bios_teletype(SoftwarePc& machine, std::uint8_t character) {
   unsigned column = cursor & 0xFF;
   unsigned row = cursor >> 8;
   switch (character) {
-    case 0x07:
-      break;
+    case 0x07: break;
     case 0x08:
       if (column > 0) --column;
       break;
-    case 0x0D:
-      column = 0;
-      break;
-    case 0x0A:
-      ++row;
-      break;
+    case 0x0D: column = 0; break;
+    case 0x0A: ++row; break;
     default:
       machine.vga().plane(0, cell_offset(row, column, screen.columns)) = character;
       if (++column >= screen.columns) {

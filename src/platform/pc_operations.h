@@ -11,8 +11,8 @@
 #include <span>
 
 #include "platform/far_pointer.h"
-#include "platform/vga/palette.h"
 #include "platform/software_pc.h"
+#include "platform/vga/palette.h"
 #include "platform/video_bios.h"
 
 namespace unchained::platform {

@@ -103,23 +103,17 @@ std::uint8_t SoftwarePc::poll_until(std::uint16_t port, std::uint8_t mask, std::
 
 std::uint8_t SoftwarePc::read_bus(std::uint16_t port) {
   switch (port) {
-    case port::kPicCommand:
-      return pic_.read_command(keyboard_.has_unread_byte() ? 0x02 : 0x00);
-    case port::kPicMask:
-      return pic_.mask();
+    case port::kPicCommand: return pic_.read_command(keyboard_.has_unread_byte() ? 0x02 : 0x00);
+    case port::kPicMask: return pic_.mask();
     case port::kKeyboardData: {
       const std::uint8_t byte = keyboard_.read_data(now_);
       refresh_next_event();  // a read lets the next byte come
       return byte;
     }
-    case port::kSystemControlB:
-      return keyboard_.port_b();
-    case port::kCmosIndex:
-      return cmos_.read_index();
-    case port::kCmosData:
-      return cmos_.read_data();
-    default:
-      return VgaAdapter::decodes_port(port) ? vga_.read_port(port, now_) : 0xFF;
+    case port::kSystemControlB: return keyboard_.port_b();
+    case port::kCmosIndex: return cmos_.read_index();
+    case port::kCmosData: return cmos_.read_data();
+    default: return VgaAdapter::decodes_port(port) ? vga_.read_port(port, now_) : 0xFF;
   }
 }
 
@@ -132,7 +126,8 @@ std::uint8_t SoftwarePc::in(std::uint16_t port) {
   if (repeated) {
     // Interrupt handlers run during the jump clear the poll, as any other
     // operation does.
-    const Tick next = std::min({next_change_of_at(port, 0xFF, now_), retrace_start(frames_), keyboard_.next_byte_time()});
+    const Tick next =
+        std::min({next_change_of_at(port, 0xFF, now_), retrace_start(frames_), keyboard_.next_byte_time()});
     advance_to(std::max(now_ + config_.io_ticks, next));
   } else {
     spend(config_.io_ticks);
@@ -142,23 +137,12 @@ std::uint8_t SoftwarePc::in(std::uint16_t port) {
 
 void SoftwarePc::write_system_port(std::uint16_t port, std::uint8_t value) {
   switch (port) {
-    case port::kPicCommand:
-      pic_.write_command(value);
-      break;
-    case port::kPicMask:
-      pic_.write_mask(value);
-      break;
-    case port::kSystemControlB:
-      keyboard_.write_port_b(value);
-      break;
-    case port::kCmosIndex:
-      cmos_.write_index(value);
-      break;
-    case port::kCmosData:
-      cmos_.write_data(value);
-      break;
-    default:
-      break;  // nothing listens there
+    case port::kPicCommand: pic_.write_command(value); break;
+    case port::kPicMask: pic_.write_mask(value); break;
+    case port::kSystemControlB: keyboard_.write_port_b(value); break;
+    case port::kCmosIndex: cmos_.write_index(value); break;
+    case port::kCmosData: cmos_.write_data(value); break;
+    default: break;  // nothing listens there
   }
 }
 

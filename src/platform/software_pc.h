@@ -26,12 +26,12 @@
 #include <vector>
 
 #include "platform/cmos.h"
-#include "platform/vga/dac_timeline.h"
 #include "platform/far_pointer.h"
 #include "platform/frame_sink.h"
 #include "platform/interrupt_controller.h"
 #include "platform/keyboard_controller.h"
 #include "platform/system_rom.h"
+#include "platform/vga/dac_timeline.h"
 #include "platform/vga/vga_adapter.h"
 #include "platform/vga/vga_timing.h"
 
@@ -43,8 +43,8 @@ using ConsoleWriter = std::function<void(std::string_view bytes)>;
 
 struct PcConfig {
   AdapterKind adapter = AdapterKind::vga;
-  ConsoleWriter console;          // where DOS console output goes; dropped if empty
-  Tick io_ticks = 25;             // one ISA I/O cycle, about 1 us
+  ConsoleWriter console;  // where DOS console output goes; dropped if empty
+  Tick io_ticks = 25;     // one ISA I/O cycle, about 1 us
   // One text memory access through an 8-bit ISA card's wait states, about
   // 2.1 us: a loader morph of a DOS prompt screen then lasts some 2 s.
   Tick text_memory_ticks = 54;

@@ -8,7 +8,7 @@ void FrameSequencer::draw_frame() {
   flip_pages();
   scroller_.scroll_step();
   reflection_.draw_reflection();  // mirrors the window the scroller just drew
-  composer_.compose_palette();  // loaded by the next call
+  composer_.compose_palette();    // loaded by the next call
   mark_frame_time();
 }
 

@@ -14,7 +14,7 @@ namespace unchained {
 
 class GlyphScroller {
  public:
-  static constexpr unsigned kBandRow = 220;   // bytes per strip row
+  static constexpr unsigned kBandRow = 220;  // bytes per strip row
   static constexpr unsigned kWindowWidth = 200;
   static constexpr unsigned kGlyphSize = 16;
   static constexpr std::uint16_t kWindowOffset = planar::kRowBytes * 132 + 15;  // row 132, byte column 15

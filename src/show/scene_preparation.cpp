@@ -8,10 +8,10 @@
 namespace unchained {
 
 namespace {
-using platform::VgaUnit;
 using platform::kCrtcModeControl;
 using platform::kCrtcUnderline;
 using platform::kSeqMemoryMode;
+using platform::VgaUnit;
 constexpr unsigned kWidth = 320;
 }  // namespace
 

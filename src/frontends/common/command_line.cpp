@@ -73,7 +73,6 @@ std::optional<Shot> parse_shot(const std::string& text, std::string& fault) {
   return {};
 }
 
-
 constexpr const char* kDescription =
     "unchained - a 1994 VGA intro on a software PC: a loader screen, then a 320x200 show with\n"
     "colour bars, a scroller and a water reflection, and a report at the end.";
@@ -99,9 +98,12 @@ CommandLine refuse(const std::string& fault) {
 
 // What runs, what it is sent and what is kept of it.
 void add_run_options(CLI::App& app, RunOptions& options, OptionText& text) {
-  app.add_flag("--headless", options.headless, "No window: virtual time, as fast as the host can, bit for bit reproducible");
-  app.add_option("--keys", text.keys, "Scripted keys: FRAME:+KEY (make) and FRAME:-KEY (break), comma-separated;\n"
-                                      "KEY: " + key_names_for_help() + "\nor a scan code byte in hex: 0x4e")
+  app.add_flag("--headless", options.headless,
+               "No window: virtual time, as fast as the host can, bit for bit reproducible");
+  app.add_option("--keys", text.keys,
+                 "Scripted keys: FRAME:+KEY (make) and FRAME:-KEY (break), comma-separated;\n"
+                 "KEY: " +
+                     key_names_for_help() + "\nor a scan code byte in hex: 0x4e")
       ->type_name("SCRIPT");
   app.add_option("--shot", text.shots, "Write display frame FRAME as a PNG (repeatable)")->type_name("FRAME:FILE.png");
   app.add_option("--record", text.record,
@@ -115,8 +117,9 @@ void add_run_options(CLI::App& app, RunOptions& options, OptionText& text) {
 // How the frames are paced and shown.
 void add_presentation_options(CLI::App& app, RunOptions& options, OptionText& text) {
   app.add_flag("--realtime", options.realtime, "With --headless, pace virtual time to the wall clock");
-  app.add_flag("--terminal", options.terminal,
-               "Draw on the controlling terminal (24-bit colour) and read keys from it; standard output stays the console");
+  app.add_flag(
+      "--terminal", options.terminal,
+      "Draw on the controlling terminal (24-bit colour) and read keys from it; standard output stays the console");
   app.add_flag("--raster", options.raster,
                "Show DAC changes on the scan line at which they are made, as the adapter did;\n"
                "graphics frames then have a row per scan line (320x400)");
@@ -189,7 +192,8 @@ Fault take_record(const std::string& record, RunOptions& options) {
   }
   if (!can_write_file(record)) return "--record: cannot write " + record;
   const auto ffmpeg = find_ffmpeg();
-  if (!ffmpeg) return "--record " + record + ": recording a video needs ffmpeg (Debian package ffmpeg), which is not installed";
+  if (!ffmpeg)
+    return "--record " + record + ": recording a video needs ffmpeg (Debian package ffmpeg), which is not installed";
   options.record_video = record;
   options.ffmpeg = *ffmpeg;
   return {};

@@ -6,15 +6,11 @@ namespace {
 
 HostAction action_of_press(const SDL_Keysym& key) {
   switch (key.scancode) {
-    case SDL_SCANCODE_F11:
-      return HostAction::toggle_fullscreen;
-    case SDL_SCANCODE_F12:
-      return HostAction::screenshot;
+    case SDL_SCANCODE_F11: return HostAction::toggle_fullscreen;
+    case SDL_SCANCODE_F12: return HostAction::screenshot;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-      return (key.mod & KMOD_ALT) ? HostAction::toggle_fullscreen : HostAction::none;
-    default:
-      return HostAction::none;
+    case SDL_SCANCODE_KP_ENTER: return (key.mod & KMOD_ALT) ? HostAction::toggle_fullscreen : HostAction::none;
+    default: return HostAction::none;
   }
 }
 

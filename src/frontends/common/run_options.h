@@ -24,7 +24,7 @@ struct Shot {
 struct RunOptions {
   bool headless = false;
   bool realtime = false;
-  bool terminal = false;  // draw on the controlling terminal, read keys from it
+  bool terminal = false;          // draw on the controlling terminal, read keys from it
   std::vector<ScriptedKey> keys;  // in frame order; within a frame, as written
   std::vector<Shot> shots;
   std::optional<std::string> record_dir;    // every frame as a PNG in this folder
@@ -35,7 +35,7 @@ struct RunOptions {
   std::optional<std::string> timing_log;    // hand-over and presentation times of every frame
   std::optional<std::uint64_t> frame_limit;
   platform::AdapterKind adapter = platform::AdapterKind::vga;
-  unsigned text_rows = 25;                      // the DOS screen the program starts on
+  unsigned text_rows = 25;                         // the DOS screen the program starts on
   std::optional<std::vector<std::string>> screen;  // its rows in code page 437; a prompt if absent
 };
 

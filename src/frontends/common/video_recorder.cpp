@@ -49,20 +49,18 @@ std::optional<std::string> find_program(std::string_view name, std::string_view 
 }
 
 std::vector<std::string> ffmpeg_arguments(const std::string& path) {
-  std::vector<std::string> args = {
-      "-hide_banner", "-loglevel", "error", "-y",
-      "-f", "rawvideo", "-pixel_format", "rgb24",
-      "-video_size", std::to_string(kVideoWidth) + "x" + std::to_string(kVideoHeight),
-      // The VGA's frame rate exactly: dot clock over dots a frame (800 x 449).
-      "-framerate", "25175000/359200",
-      "-i", "pipe:0", "-an",
-      // The picture is sRGB; say so, and convert with the matrix the tags name.
-      "-vf", "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
-      "-color_range", "tv", "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709"};
+  std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pixel_format",
+                                   "rgb24", "-video_size",
+                                   std::to_string(kVideoWidth) + "x" + std::to_string(kVideoHeight),
+                                   // The VGA's frame rate exactly: dot clock over dots a frame (800 x 449).
+                                   "-framerate", "25175000/359200", "-i", "pipe:0", "-an",
+                                   // The picture is sRGB; say so, and convert with the matrix the tags name.
+                                   "-vf", "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p", "-color_range",
+                                   "tv", "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709"};
   const std::string extension = lower_extension(path);
   if (extension == "webm") {
-    args.insert(args.end(), {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1",
-                             "-crf", "30", "-b:v", "0", "-f", "webm"});
+    args.insert(args.end(), {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1", "-crf",
+                             "30", "-b:v", "0", "-f", "webm"});
   } else {
     args.insert(args.end(), {"-c:v", "libx264", "-preset", "superfast", "-crf", "16"});
     if (extension == "mp4") {

@@ -35,8 +35,8 @@ std::unique_ptr<FrontEnd> make_front_end(const RunOptions& options) {
 void name_missed_shots(const FrontEnd& front_end) {
   for (const Shot& shot : front_end.missed_shots()) {
     std::fprintf(stderr, "unchained: frame %llu never came (the run ended after %llu frames); %s not written\n",
-                 static_cast<unsigned long long>(shot.frame),
-                 static_cast<unsigned long long>(front_end.frames_seen()), shot.path.c_str());
+                 static_cast<unsigned long long>(shot.frame), static_cast<unsigned long long>(front_end.frames_seen()),
+                 shot.path.c_str());
   }
 }
 
@@ -50,7 +50,8 @@ void name_missed_shots(const FrontEnd& front_end) {
 // machine that has been stopped.
 int run_machine(const RunOptions& options, platform::FrameSink& sink) {
   platform::SoftwarePc machine({.adapter = options.adapter, .console = write_stdout});
-  platform::start_dos_session(machine, options.screen ? *options.screen : platform::default_dos_screen(), options.text_rows);
+  platform::start_dos_session(machine, options.screen ? *options.screen : platform::default_dos_screen(),
+                              options.text_rows);
   machine.set_raster(options.raster);
   machine.set_frame_sink(&sink);
   // DOS sits at its prompt until the program starts, a tick before the
@@ -72,8 +73,7 @@ int run_intro(const RunOptions& options) {
   try {
     front_end = make_front_end(options);
   } catch (const WindowUnavailable& error) {
-    std::fprintf(stderr, "unchained: cannot open a window (%s); run with --headless to go without one\n",
-                 error.what());
+    std::fprintf(stderr, "unchained: cannot open a window (%s); run with --headless to go without one\n", error.what());
     return kExitNoWindow;
   } catch (const TerminalUnavailable& error) {
     std::fprintf(stderr, "unchained: cannot draw on the terminal (%s); run with --headless to go without one\n",

@@ -94,18 +94,11 @@ void TerminalFrontEnd::take_keys(const platform::DisplayFrame& frame, platform::
   scan_codes_.clear();
   for (const KeyAction& action : actions_) {
     switch (action.kind) {
-      case KeyAction::Kind::interrupt:
-        session_.interrupt();
-        break;
-      case KeyAction::Kind::suspend:
-        session_.suspend();
-        break;
+      case KeyAction::Kind::interrupt: session_.interrupt(); break;
+      case KeyAction::Kind::suspend: session_.suspend(); break;
       case KeyAction::Kind::status_reply:
-      case KeyAction::Kind::protocol:
-        break;
-      default:
-        feed_.apply(action, frame.time(), scan_codes_);
-        break;
+      case KeyAction::Kind::protocol: break;
+      default: feed_.apply(action, frame.time(), scan_codes_); break;
     }
   }
   feed_.release_due(frame.time(), scan_codes_);
@@ -140,7 +133,8 @@ void TerminalFrontEnd::draw(const platform::DisplayFrame& frame) {
     // Terminals redraw a resized screen each their own way.
     painter_.forget();
   }
-  canvas_.draw(frame, [&]() -> const platform::RgbImage& { return pixels(frame); }, grid_);
+  canvas_.draw(
+      frame, [&]() -> const platform::RgbImage& { return pixels(frame); }, grid_);
   output_.clear();
   painter_.paint(grid_, output_);
   if (output_.empty()) return;

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "frontends/common/frontend.h"
+#include "frontends/common/wall_clock_pacer.h"
 #include "frontends/terminal/terminal_canvas.h"
 #include "frontends/terminal/terminal_key_feed.h"
 #include "frontends/terminal/terminal_keys.h"
 #include "frontends/terminal/terminal_painter.h"
 #include "frontends/terminal/terminal_session.h"
-#include "frontends/common/wall_clock_pacer.h"
 
 namespace unchained::frontends {
 

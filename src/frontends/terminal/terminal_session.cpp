@@ -30,8 +30,9 @@ constexpr std::string_view kQueryProtocol = "\x1b[?u";
 // screen, so they are popped before the alternate screen is left.
 constexpr std::string_view kGiveBack = "\x1b[<u\x1b>\x1b[0m\x1b[?25h\x1b[?1049l";
 
-constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
-                                 SIGXFSZ, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP, SIGSYS};
+constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGALRM, SIGUSR1,
+                                 SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSEGV, SIGBUS,
+                                 SIGFPE,  SIGILL,  SIGABRT, SIGTRAP,   SIGSYS};
 constexpr int kMaxSignal = 32;
 
 // What signal handlers need to give the terminal back. A handler can reach
@@ -141,8 +142,9 @@ void on_fatal_signal(int signal, siginfo_t* info, void*) {
   // A fault comes again from its instruction when the handler returns, now
   // to the handler before ours (with its own details); any other signal is
   // sent again.
-  const bool fault = info && info->si_code > 0 &&
-                     (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL || signal == SIGTRAP);
+  const bool fault =
+      info && info->si_code > 0 &&
+      (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL || signal == SIGTRAP);
   if (!fault) ::raise(signal);
   errno = saved_errno;
 }

@@ -39,8 +39,8 @@ PictureRect FramePainter::layout(int output_width, int output_height, const plat
 
 void FramePainter::resize_texture(int width, int height) {
   if (texture_ && texture_width_ == width && texture_height_ == height) return;
-  texture_.reset(SDL_CreateTexture(window_.renderer(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width,
-                                   height));
+  texture_.reset(
+      SDL_CreateTexture(window_.renderer(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height));
   if (!texture_) {
     texture_width_ = texture_height_ = 0;
     fail_with_sdl_error("cannot create a texture");

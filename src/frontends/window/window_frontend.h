@@ -41,7 +41,7 @@ class WindowFrontEnd final : public FrontEnd {
   void show_window();
   void present_newest_frame(platform::RgbImage& incoming);
 
-  KeyQueue keys_;        // to the machine thread, from the window's input
+  KeyQueue keys_;             // to the machine thread, from the window's input
   std::unique_ptr<Sdl> sdl_;  // the window thread's, but for waking it
   WallClockPacer pacer_;
   FrameMailbox mailbox_;

@@ -28,19 +28,12 @@ void screenshot(const platform::RgbImage* on_show) {
 
 bool WindowInput::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      return false;
-    case SDL_WINDOWEVENT:
-      return on_window_event(event.window);
+    case SDL_QUIT: return false;
+    case SDL_WINDOWEVENT: return on_window_event(event.window);
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      on_key(event.key);
-      return true;
-    case SDL_MOUSEMOTION:
-      window_.update_cursor(painter_.picture(), event.motion.x, event.motion.y);
-      return true;
-    default:
-      return true;  // the wake event among them: it only ends the wait
+    case SDL_KEYUP: on_key(event.key); return true;
+    case SDL_MOUSEMOTION: window_.update_cursor(painter_.picture(), event.motion.x, event.motion.y); return true;
+    default: return true;  // the wake event among them: it only ends the wait
   }
 }
 

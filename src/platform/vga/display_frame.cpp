@@ -21,7 +21,6 @@ RgbTable dac_colours(const VgaAdapter& vga) {
   return table;
 }
 
-
 void resize(RgbImage& out, int width, int height) {
   out.width = width;
   out.height = height;
@@ -150,8 +149,8 @@ void DisplayFrame::render_graphics(RgbImage& out) const {
     const std::uint8_t* src = graphics_row(vga_, addressing, y, scratch);
     for (int x = 0; x < kGraphicsWidth; x += 4, src += 4, dst += 4) {
       // One load for four pixels; the shifts keep plane order on any host.
-      const std::uint32_t word = std::uint32_t{src[0]} | (std::uint32_t{src[1]} << 8) |
-                                 (std::uint32_t{src[2]} << 16) | (std::uint32_t{src[3]} << 24);
+      const std::uint32_t word = std::uint32_t{src[0]} | (std::uint32_t{src[1]} << 8) | (std::uint32_t{src[2]} << 16) |
+                                 (std::uint32_t{src[3]} << 24);
       dst[0] = colours[word & 0xFF];
       dst[1] = colours[(word >> 8) & 0xFF];
       dst[2] = colours[(word >> 16) & 0xFF];
@@ -190,8 +189,8 @@ void DisplayFrame::render_text_raster(RgbImage& out) const {
   BeamDac beam(vga_, raster_->changes(), picture_start());
   for (int line = 0; line < indices.height; ++line) {
     const std::size_t row = static_cast<std::size_t>(line) * indices.width;
-    beam.draw_line(picture_start() + static_cast<Tick>(line) * kDotsPerLine, indices.pixels.data() + row,
-                   indices.width, out.pixels.data() + row);
+    beam.draw_line(picture_start() + static_cast<Tick>(line) * kDotsPerLine, indices.pixels.data() + row, indices.width,
+                   out.pixels.data() + row);
   }
 }
 

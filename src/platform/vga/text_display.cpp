@@ -28,7 +28,7 @@ constexpr DotMasks kDotMasks = make_dot_masks();
 struct Cell {
   const std::uint8_t* glyph;  // the character's glyph rows
   std::uint32_t bg;
-  std::uint32_t diff;        // foreground XOR background
+  std::uint32_t diff;       // foreground XOR background
   std::uint8_t ninth_mask;  // 1 for line graphics, whose ninth dot copies the eighth
 };
 using CellRow = std::array<Cell, kColumns>;
@@ -66,8 +66,7 @@ void shade_row(const TextScreen& screen, int row, const std::array<std::uint32_t
   }
 }
 
-void draw(const TextScreen& screen, const std::array<std::uint32_t, 16>& colours, std::uint32_t blank,
-          RgbImage& out) {
+void draw(const TextScreen& screen, const std::array<std::uint32_t, 16>& colours, std::uint32_t blank, RgbImage& out) {
   out.width = kTextWidth;
   out.height = kTextHeight;
   out.pixels.resize(static_cast<std::size_t>(kTextWidth) * kTextHeight);

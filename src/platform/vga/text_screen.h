@@ -82,9 +82,7 @@ class TextScreen {
   std::span<const std::uint8_t, kGlyphRows> glyph(std::uint8_t character) const {
     return std::span<const std::uint8_t, kGlyphRows>(glyphs_.data() + std::size_t{kGlyphRows} * character, kGlyphRows);
   }
-  bool repeats_ninth_dot(std::uint8_t character) const {
-    return line_graphics_ && (character & 0xE0) == 0xC0;
-  }
+  bool repeats_ninth_dot(std::uint8_t character) const { return line_graphics_ && (character & 0xE0) == 0xC0; }
 
   std::uint32_t colour(unsigned index) const { return colours_[index & 0x0F]; }
   const std::array<std::uint32_t, 16>& colours() const { return colours_; }

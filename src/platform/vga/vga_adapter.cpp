@@ -20,8 +20,8 @@ VgaAdapter::VgaAdapter() {
 
 void VgaAdapter::refresh_access() {
   const std::uint8_t mode = graphics[kGcMode] & kGcWriteModeBits;
-  plain_write_mode0_ = mode == 0 && graphics[kGcEnableSetReset] == 0 && graphics[kGcDataRotate] == 0 &&
-                       graphics[kGcBitMask] == 0xFF;
+  plain_write_mode0_ =
+      mode == 0 && graphics[kGcEnableSetReset] == 0 && graphics[kGcDataRotate] == 0 && graphics[kGcBitMask] == 0xFF;
   write_mode1_ = mode == 1;
   fast_write_ = plain_write_mode0_ || write_mode1_;
   read_compare_ = graphics[kGcMode] & kGcReadCompare;
@@ -52,22 +52,14 @@ void VgaAdapter::write_graphics(std::uint8_t index, std::uint8_t value) {
 
 std::uint8_t VgaAdapter::read_port(std::uint16_t port, Tick now) {
   switch (port) {
-    case vga_port::kAttributeRead:
-      return attribute[attribute_index_ % attribute.size()];
-    case vga_port::kAttributeIndexData:
-      return attribute_index_;
-    case vga_port::kMiscRead:
-      return misc_output;
-    case vga_port::kSequencerIndex:
-      return sequencer_index_;
-    case vga_port::kSequencerData:
-      return sequencer_index_ < sequencer.size() ? sequencer[sequencer_index_] : 0xFF;
-    case vga_port::kPelMask:
-      return pel_mask;
-    case vga_port::kDacReadIndex:
-      return dac_read_component_ == 0 ? 0x00 : 0x03;  // DAC state: read or write mode
-    case vga_port::kDacWriteIndex:
-      return dac_write_index_;
+    case vga_port::kAttributeRead: return attribute[attribute_index_ % attribute.size()];
+    case vga_port::kAttributeIndexData: return attribute_index_;
+    case vga_port::kMiscRead: return misc_output;
+    case vga_port::kSequencerIndex: return sequencer_index_;
+    case vga_port::kSequencerData: return sequencer_index_ < sequencer.size() ? sequencer[sequencer_index_] : 0xFF;
+    case vga_port::kPelMask: return pel_mask;
+    case vga_port::kDacReadIndex: return dac_read_component_ == 0 ? 0x00 : 0x03;  // DAC state: read or write mode
+    case vga_port::kDacWriteIndex: return dac_write_index_;
     case vga_port::kDacData: {
       const std::uint8_t v = dac[dac_read_index_ * 3u + dac_read_component_];
       if (++dac_read_component_ == 3) {
@@ -76,19 +68,14 @@ std::uint8_t VgaAdapter::read_port(std::uint16_t port, Tick now) {
       }
       return v;
     }
-    case vga_port::kGraphicsIndex:
-      return graphics_index_;
-    case vga_port::kGraphicsData:
-      return graphics_index_ < graphics.size() ? graphics[graphics_index_] : 0xFF;
-    case vga_port::kCrtcIndex:
-      return crtc_index_;
-    case vga_port::kCrtcData:
-      return crtc_index_ < crtc.size() ? crtc[crtc_index_] : 0xFF;
+    case vga_port::kGraphicsIndex: return graphics_index_;
+    case vga_port::kGraphicsData: return graphics_index_ < graphics.size() ? graphics[graphics_index_] : 0xFF;
+    case vga_port::kCrtcIndex: return crtc_index_;
+    case vga_port::kCrtcData: return crtc_index_ < crtc.size() ? crtc[crtc_index_] : 0xFF;
     case vga_port::kInputStatus1:
       attribute_expects_data_ = false;  // reading status 1 resets the attribute flip-flop
       return input_status_at(now);
-    default:
-      return 0xFF;
+    default: return 0xFF;
   }
 }
 
@@ -102,18 +89,10 @@ void VgaAdapter::write_register_port(std::uint16_t port, std::uint8_t value) {
       }
       attribute_expects_data_ = !attribute_expects_data_;
       return;
-    case vga_port::kMiscWrite:
-      misc_output = value;
-      return;
-    case vga_port::kSequencerIndex:
-      sequencer_index_ = value;
-      return;
-    case vga_port::kSequencerData:
-      write_sequencer(sequencer_index_, value);
-      return;
-    case vga_port::kPelMask:
-      pel_mask = value;
-      return;
+    case vga_port::kMiscWrite: misc_output = value; return;
+    case vga_port::kSequencerIndex: sequencer_index_ = value; return;
+    case vga_port::kSequencerData: write_sequencer(sequencer_index_, value); return;
+    case vga_port::kPelMask: pel_mask = value; return;
     case vga_port::kDacReadIndex:
       dac_read_index_ = value;
       dac_read_component_ = 0;
@@ -122,15 +101,9 @@ void VgaAdapter::write_register_port(std::uint16_t port, std::uint8_t value) {
       dac_write_index_ = value;
       dac_write_component_ = 0;
       return;
-    case vga_port::kGraphicsIndex:
-      graphics_index_ = value;
-      return;
-    case vga_port::kGraphicsData:
-      write_graphics(graphics_index_, value);
-      return;
-    case vga_port::kCrtcIndex:
-      crtc_index_ = value;
-      return;
+    case vga_port::kGraphicsIndex: graphics_index_ = value; return;
+    case vga_port::kGraphicsData: write_graphics(graphics_index_, value); return;
+    case vga_port::kCrtcIndex: crtc_index_ = value; return;
     case vga_port::kCrtcData:
       if (crtc_index_ >= crtc.size()) return;
       // With the protect bit set, registers 00h-07h ignore writes (but for
@@ -144,8 +117,7 @@ void VgaAdapter::write_register_port(std::uint16_t port, std::uint8_t value) {
       }
       crtc[crtc_index_] = value;
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -154,8 +126,14 @@ VgaAdapter::Decoded VgaAdapter::decode(std::uint32_t offset) const {
   std::uint32_t size = 0x20000;
   switch ((graphics[kGcMisc] >> kGcMemoryMapShift) & 0x03) {
     case 1: size = 0x10000; break;
-    case 2: base = 0x10000; size = kTextWindowBytes; break;
-    case 3: base = 0x18000; size = kTextWindowBytes; break;
+    case 2:
+      base = 0x10000;
+      size = kTextWindowBytes;
+      break;
+    case 3:
+      base = 0x18000;
+      size = kTextWindowBytes;
+      break;
     default: break;
   }
   if (offset < base || offset >= base + size) return {false, 0, 0};
@@ -200,15 +178,9 @@ void VgaAdapter::write_planes(const Decoded& where, std::uint8_t value) {
         out = alu(data, latches[p], graphics[kGcBitMask]);
         break;
       }
-      case 1:
-        out = latches[p];
-        break;
-      case 2:
-        out = alu((value >> p) & 1 ? 0xFF : 0x00, latches[p], graphics[kGcBitMask]);
-        break;
-      default:
-        out = alu(set_reset, latches[p], static_cast<std::uint8_t>(rotated & graphics[kGcBitMask]));
-        break;
+      case 1: out = latches[p]; break;
+      case 2: out = alu((value >> p) & 1 ? 0xFF : 0x00, latches[p], graphics[kGcBitMask]); break;
+      default: out = alu(set_reset, latches[p], static_cast<std::uint8_t>(rotated & graphics[kGcBitMask])); break;
     }
     memory[o][p] = out;
   }

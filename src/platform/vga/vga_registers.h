@@ -81,15 +81,15 @@ inline constexpr std::uint8_t kCrtcVerticalBlankStart = 0x15;
 inline constexpr std::uint8_t kCrtcVerticalBlankEnd = 0x16;
 inline constexpr std::uint8_t kCrtcModeControl = 0x17;
 inline constexpr std::uint8_t kCrtcLineCompare = 0x18;
-inline constexpr std::uint8_t kCrtcLastProtected = 0x07;     // 00h-07h ignore writes while protected
-inline constexpr std::uint8_t kCrtcRowScanBits = 0x1F;       // 08h-0Bh bits 0-4: a row scan counter value
+inline constexpr std::uint8_t kCrtcLastProtected = 0x07;        // 00h-07h ignore writes while protected
+inline constexpr std::uint8_t kCrtcRowScanBits = 0x1F;          // 08h-0Bh bits 0-4: a row scan counter value
 inline constexpr std::uint8_t kCrtcOverflowLineCompare = 0x10;  // 07h bit 4: line compare bit 8, never protected
-inline constexpr std::uint8_t kCrtcScanDoubling = 0x80;      // 09h bit 7: each scan line shown twice
-inline constexpr std::uint8_t kCrtcCursorOff = 0x20;         // 0Ah bit 5
-inline constexpr std::uint8_t kCrtcProtect = 0x80;           // 11h bit 7
-inline constexpr std::uint8_t kCrtcDoubleWord = 0x40;        // 14h bit 6: double-word addressing
-inline constexpr std::uint8_t kCrtcAddressWrap = 0x20;       // 17h bit 5: word mode takes bit 0 from bit 15, not 13
-inline constexpr std::uint8_t kCrtcByteMode = 0x40;          // 17h bit 6: byte addressing, else word
+inline constexpr std::uint8_t kCrtcScanDoubling = 0x80;         // 09h bit 7: each scan line shown twice
+inline constexpr std::uint8_t kCrtcCursorOff = 0x20;            // 0Ah bit 5
+inline constexpr std::uint8_t kCrtcProtect = 0x80;              // 11h bit 7
+inline constexpr std::uint8_t kCrtcDoubleWord = 0x40;           // 14h bit 6: double-word addressing
+inline constexpr std::uint8_t kCrtcAddressWrap = 0x20;          // 17h bit 5: word mode takes bit 0 from bit 15, not 13
+inline constexpr std::uint8_t kCrtcByteMode = 0x40;             // 17h bit 6: byte addressing, else word
 
 // Graphics controller (3CEh/3CFh).
 inline constexpr std::uint8_t kGraphicsRegisters = 9;
@@ -118,10 +118,10 @@ inline constexpr std::uint8_t kAcOverscan = 0x11;
 inline constexpr std::uint8_t kAcColorPlaneEnable = 0x12;
 inline constexpr std::uint8_t kAcHorizontalPanning = 0x13;
 inline constexpr std::uint8_t kAcColorSelect = 0x14;
-inline constexpr std::uint8_t kAcIndexBits = 0x1F;           // index port bits 0-4
-inline constexpr std::uint8_t kAcPaletteSource = 0x20;       // index port bit 5: the screen shows (palette locked)
-inline constexpr std::uint8_t kAcLineGraphics = 0x04;        // 10h bit 2: C0h-DFh repeat their eighth dot
-inline constexpr std::uint8_t kAcBlink = 0x08;               // 10h bit 3: attribute bit 7 blinks, not intensity
+inline constexpr std::uint8_t kAcIndexBits = 0x1F;            // index port bits 0-4
+inline constexpr std::uint8_t kAcPaletteSource = 0x20;        // index port bit 5: the screen shows (palette locked)
+inline constexpr std::uint8_t kAcLineGraphics = 0x04;         // 10h bit 2: C0h-DFh repeat their eighth dot
+inline constexpr std::uint8_t kAcBlink = 0x08;                // 10h bit 3: attribute bit 7 blinks, not intensity
 inline constexpr std::uint8_t kAcPaletteBits54Select = 0x80;  // 10h bit 7: colour select gives bits 4-5
 
 // The DAC: 256 entries of three 6-bit components.

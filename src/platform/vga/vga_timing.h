@@ -23,14 +23,11 @@ inline constexpr Tick kTicksPerFrame = kDotsPerLine * kLinesPerFrame;
 inline constexpr Tick kRetraceOffset = kRetraceStartLine * kDotsPerLine;
 inline constexpr Tick kNever = ~Tick{0};
 
-inline constexpr double kFramesPerSecond =
-    static_cast<double>(kDotClockHz) / static_cast<double>(kTicksPerFrame);
+inline constexpr double kFramesPerSecond = static_cast<double>(kDotClockHz) / static_cast<double>(kTicksPerFrame);
 
 // The time at which the vertical retrace of frame n begins; display frame n
 // is taken then.
-constexpr Tick retrace_start(std::uint64_t frame) {
-  return frame * kTicksPerFrame + kRetraceOffset;
-}
+constexpr Tick retrace_start(std::uint64_t frame) { return frame * kTicksPerFrame + kRetraceOffset; }
 
 // Input status 1 as the beam position at time t makes it.
 constexpr std::uint8_t input_status_at(Tick t) {

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcli11-dev unifont)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ffmpeg tmux)
+  packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ffmpeg tmux desktop-file-utils appstream)
 fi
 
 missing=()

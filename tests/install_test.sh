@@ -24,6 +24,9 @@ shipped=(
   share/doc/unchained/THIRD-PARTY-NOTICES
   "share/metainfo/$id.metainfo.xml"
   "share/icons/hicolor/scalable/apps/$id.svg"
+  share/bash-completion/completions/unchained
+  share/zsh/vendor-completions/_unchained
+  share/fish/vendor_completions.d/unchained.fish
 )
 icon_sizes=(48 64 128 256)
 for size in "${icon_sizes[@]}"; do shipped+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done

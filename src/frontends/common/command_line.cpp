@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "frontends/common/completion.h"
 #include "frontends/common/key_script.h"
 #include "frontends/common/screen_file.h"
 #include "frontends/common/video_recorder.h"
@@ -93,6 +94,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       "unchained"};
   app.footer(kKeysHelp);
   app.set_version_flag("--version", "unchained " UNCHAINED_VERSION);
+  add_completion_option(app);
 
   RunOptions options;
   std::string keys;

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcli11-dev zlib1g-dev console-data)
 for option in "$@"; do
   case "$option" in
-    --tests) packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ffmpeg tmux) ;;
+    --tests) packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ffmpeg tmux desktop-file-utils appstream) ;;
     --clang) packages+=(clang) ;;
     *) echo "usage: $0 [--tests] [--clang]" >&2; exit 2 ;;
   esac

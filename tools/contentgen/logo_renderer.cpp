@@ -20,7 +20,8 @@ double gradient_at(const std::vector<std::pair<double, double>>& g, double v) {
   return g.back().second;
 }
 
-// 0 is the ramp's brightest entry, 1 its darkest.
+}  // namespace
+
 double tone_of(const LogoStyle& style, const ReliefSample& s, double v) {
   const double facing = std::max(0.0, dot(s.normal, style.light));
   double lit = 0.5 + ((1.0 - facing) - 0.5) * style.contrast;
@@ -38,6 +39,8 @@ double tone_of(const LogoStyle& style, const ReliefSample& s, double v) {
   tone += style.edge * (1.0 - s.coverage);
   return std::clamp(tone, 0.0, 1.0);
 }
+
+namespace {
 
 void render_layer(const LogoLayer& layer, IndexedImage& picture) {
   const Bounds b = bounds_of(layer.shape);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/common/completion.h"
 #include "frontends/common/key_script.h"
 #include "frontends/common/screen_file.h"
 #include "frontends/common/video_recorder.h"
@@ -248,6 +249,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   CLI::App app{kDescription, "unchained"};
   app.footer(kKeysHelp);
   app.set_version_flag("--version", "unchained " UNCHAINED_VERSION);
+  add_completion_option(app);
+
   RunOptions options;
   OptionText text;
   add_run_options(app, options, text);

@@ -27,7 +27,7 @@ consteval Palette make_source_palette() {
   // The UNCHAINED logo's red enamel: a dark rim that parts it from the
   // blue, the body from deep crimson to orange, and a pale lit edge.
   constexpr unsigned kEnamelEntries[14] = {16, 17, 18, 19, 27, 20, 26, 23, 24, 25, 28, 29, 30, 31};
-  constexpr std::uint8_t kEnamel[14][3] = {{9, 0, 7},    {20, 1, 6},   {29, 2, 6},   {37, 3, 6},   {45, 5, 6},
+  constexpr std::uint8_t kEnamel[14][3] = {{5, 0, 5},    {20, 1, 6},   {29, 2, 6},   {37, 3, 6},   {45, 5, 6},
                                            {53, 8, 7},   {61, 13, 8},  {63, 24, 12}, {63, 36, 20}, {63, 49, 34},
                                            {63, 60, 50}, {20, 22, 28}, {36, 38, 44}, {54, 56, 60}};
   for (unsigned i = 0; i < 14; ++i) set(kEnamelEntries[i], kEnamel[i][0], kEnamel[i][1], kEnamel[i][2]);

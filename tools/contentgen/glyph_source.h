@@ -14,10 +14,9 @@ namespace contentgen {
 
 // Each letter is a raised bar with a flat face and a bevel cut round it,
 // standing out from the background by a depth whose side shows below and
-// to the right:
-// the bevel is bright where it faces the light and dark where it turns
-// away, and the face's tone follows the height in the cell through a few
-// stops, like burnished metal. Tones are palette entries, 1 the lightest.
+// to the right. The bevel is bright where it faces the light and dark where
+// it turns away; the face's tone follows the height in the cell through a
+// few stops, like burnished metal. Tones are palette entries, 1 the lightest.
 struct FontStyle {
   double bevel = 1.0;              // width of the bevel, in pixels
   Vec2 light{-0.6, -0.8};          // towards the light, in the picture: left, up

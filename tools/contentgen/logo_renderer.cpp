@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "relief.h"
@@ -56,12 +55,6 @@ std::uint8_t entry_of(const LogoStyle& style, const ReliefSample& s, double v) {
   return pick(style.ramp, tone + fringe);
 }
 
-bool borders_background(const IndexedImage& picture, int x, int y) {
-  for (const auto& [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
-    if (picture.contains(x + dx, y + dy) && picture.at(x + dx, y + dy) == 0) return true;
-  return false;
-}
-
 void render_layer(const LogoLayer& layer, IndexedImage& picture) {
   const LogoStyle& style = layer.style;
   const Bounds b = bounds_of(layer.shape);
@@ -91,8 +84,6 @@ void render_layer(const LogoLayer& layer, IndexedImage& picture) {
         if (style.crest != 0 && !inside(x, y - 1)) picture.at(x, y) = style.crest;
       } else if (inside(x - 1, y) || inside(x + 1, y) || inside(x, y - 1) || inside(x, y + 1)) {
         if (style.rim != 0) picture.at(x, y) = style.rim;
-        if (style.seam != 0 && picture.at(x, y) != 0 && !borders_background(picture, x, y))
-          picture.at(x, y) = style.seam;
       }
     }
 }

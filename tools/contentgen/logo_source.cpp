@@ -50,10 +50,10 @@ bool apply_style(const SourceLine& line, LogoStyle& style) {
     style.edge = line.number_at(1);
   } else if (key == "highlight") {
     style.highlight = line.number_at(1);
-  } else if (key == "rim" || key == "seam" || key == "crest") {
+  } else if (key == "rim" || key == "crest") {
     const int entry = line.integer_at(1);
     if (entry < 0 || entry > 63) line.fail("artwork uses palette entries 1 to 63 (0 for none), not " + line.words[1]);
-    (key == "rim" ? style.rim : key == "seam" ? style.seam : style.crest) = static_cast<std::uint8_t>(entry);
+    (key == "rim" ? style.rim : style.crest) = static_cast<std::uint8_t>(entry);
   } else if (key == "gradient") {
     if (line.words.size() < 5 || line.words.size() % 2 == 0) line.fail("'gradient' takes pairs of height and tone");
     style.gradient.clear();

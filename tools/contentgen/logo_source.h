@@ -17,11 +17,8 @@
 //   highlight R           where the mirrored light is steeper than R: brightest
 //   rim ENTRY             a one-pixel ring round the figure, outside it, that
 //                         parts it from whatever lies behind (0: none)
-//   seam ENTRY            like the rim, but only where it falls inside the
-//                         layers drawn before: a dark line between a face
-//                         and the depth behind it, never on the outline
-//   crest ENTRY           the figure's topmost pixel in each column of an
-//                         edge that faces up: its lit top edge (0: none)
+//   crest ENTRY           every pixel of the figure with none of it above:
+//                         its lit top edges (0: none)
 //   text WORD X Y HEIGHT [width W] [slant S] [spacing G] [pen P]
 //   figure ... end        pen drawing in picture pixels
 
@@ -51,7 +48,6 @@ struct LogoStyle {
   double edge = 0.3;
   double highlight = 2.0;  // above 1: no highlight
   std::uint8_t rim = 0;
-  std::uint8_t seam = 0;
   std::uint8_t crest = 0;
   std::vector<std::pair<double, double>> gradient{{0.0, 0.2}, {1.0, 0.8}};
 };

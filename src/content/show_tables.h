@@ -18,17 +18,30 @@ consteval Palette make_source_palette() {
     p[3 * entry + 1] = g;
     p[3 * entry + 2] = b;
   };
-  // The browns and oranges of the face and the font, a red, then black.
-  constexpr std::uint8_t kWarm[15][3] = {{56, 52, 48}, {56, 52, 40}, {56, 48, 24}, {56, 40, 20}, {52, 32, 16},
-                                         {48, 24, 12}, {40, 20, 8},  {36, 16, 4},  {32, 12, 4},  {28, 4, 0},
-                                         {22, 3, 0},   {16, 2, 0},   {11, 1, 0},   {5, 0, 0},    {2, 0, 0}};
+  // The portrait's skin and the scroller font, from the lit cream down to
+  // near black; the shadows lean to red and violet, as painted skin does.
+  constexpr std::uint8_t kWarm[15][3] = {{56, 52, 48}, {58, 49, 38}, {57, 45, 31}, {55, 40, 26}, {52, 35, 22},
+                                         {48, 30, 19}, {43, 25, 16}, {38, 21, 14}, {33, 17, 12}, {28, 13, 11},
+                                         {23, 10, 10}, {18, 7, 9},   {13, 5, 8},   {8, 3, 6},    {3, 1, 3}};
   for (unsigned i = 0; i < 15; ++i) set(1 + i, kWarm[i][0], kWarm[i][1], kWarm[i][2]);
-  set(26, 63, 0, 0);
-  set(27, 41, 0, 0);
-  // The blues of the frame and the logo, brightest first.
-  constexpr std::uint8_t kBlues[32] = {63, 61, 59, 57, 54, 52, 50, 48, 46, 44, 42, 40, 38, 36, 34, 32,
-                                       30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8,  6,  4,  2,  0};
-  for (unsigned i = 0; i < 32; ++i) set(32 + i, 0, 0, kBlues[i]);
+  // The UNCHAINED logo's red enamel: a dark rim that parts it from the
+  // blue, the body from deep crimson to orange, and a pale lit edge.
+  constexpr unsigned kEnamelEntries[14] = {16, 17, 18, 19, 27, 20, 26, 23, 24, 25, 28, 29, 30, 31};
+  constexpr std::uint8_t kEnamel[14][3] = {{5, 0, 5},    {20, 1, 6},   {29, 2, 6},   {37, 3, 6},   {45, 5, 6},
+                                           {53, 8, 7},   {61, 13, 8},  {63, 24, 12}, {63, 36, 20}, {63, 49, 34},
+                                           {63, 60, 50}, {20, 22, 28}, {36, 38, 44}, {54, 56, 60}};
+  for (unsigned i = 0; i < 14; ++i) set(kEnamelEntries[i], kEnamel[i][0], kEnamel[i][1], kEnamel[i][2]);
+  // The PLANAR logo's chrome, sky over ground, and the scroller frame's
+  // rings among them (32 brightest, 40, 50 darkest).
+  constexpr std::uint8_t kChrome[22][3] = {
+      {12, 32, 63}, {24, 42, 63}, {36, 51, 63}, {48, 58, 63}, {57, 62, 63}, {63, 63, 63}, {4, 20, 54},  {0, 10, 44},
+      {0, 8, 40},   {10, 6, 14},  {26, 14, 9},  {36, 21, 11}, {45, 29, 15}, {52, 38, 21}, {58, 47, 30}, {62, 56, 42},
+      {63, 62, 54}, {6, 8, 24},   {0, 2, 24},   {2, 3, 12},   {14, 20, 36}, {26, 34, 48}};
+  for (unsigned i = 0; i < 22; ++i) set(32 + i, kChrome[i][0], kChrome[i][1], kChrome[i][2]);
+  // The group's planet mark: a teal globe and a pale gold ring.
+  constexpr std::uint8_t kPlanet[10][3] = {{2, 4, 16},   {0, 16, 30}, {0, 27, 40},  {6, 38, 50},  {20, 50, 58},
+                                           {42, 62, 63}, {30, 18, 8}, {50, 38, 18}, {63, 56, 36}, {63, 63, 56}};
+  for (unsigned i = 0; i < 10; ++i) set(54 + i, kPlanet[i][0], kPlanet[i][1], kPlanet[i][2]);
   // The backdrop gradient, one entry per picture row from entry 96.
   constexpr std::uint8_t kGradient[160] = {
       63, 62, 62, 61, 61, 61, 60, 60, 59, 59, 59, 58, 58, 57, 57, 57, 56, 56, 55, 55, 55, 54, 54, 54, 53, 53, 52,
@@ -42,17 +55,26 @@ consteval Palette make_source_palette() {
 }
 
 consteval std::array<std::uint8_t, 165> make_bar_profiles() {
-  // Per bar: which components light up, and for the lower half the amounts
-  // as stored (the magenta bar's blues there are 5, 4, 3, 2 and 10).
-  constexpr std::uint8_t kRamp[11] = {10, 20, 30, 40, 50, 60, 50, 40, 30, 20, 10};
+  // Each bar is a lit tube: dim flanks that rise slowly, then a narrow
+  // bright core, so that where bars cross only their cores add up to white.
+  // The yellow bar's core stays short of the others: on the bright top of
+  // the backdrop a full one would turn white on its own. The magenta bar's
+  // lower half is stored as it always was, with blues of 5, 4, 3, 2 and 10.
+  constexpr std::uint8_t kTube[11] = {10, 15, 21, 30, 50, 60, 50, 30, 21, 15, 10};
+  constexpr std::uint8_t kYellowCore = 54;
+  constexpr std::uint8_t kMagentaLowerRed[5] = {50, 30, 21, 20, 10};
+  constexpr std::uint8_t kMagentaLowerBlue[5] = {5, 4, 3, 2, 10};
   constexpr bool kLit[5][3] = {
       {false, false, true}, {false, true, false}, {true, false, false}, {true, true, false}, {true, false, true}};
   std::array<std::uint8_t, 165> out{};
   for (unsigned bar = 0; bar < 5; ++bar)
     for (unsigned row = 0; row < 11; ++row)
-      for (unsigned c = 0; c < 3; ++c) out[bar * 33 + row * 3 + c] = kLit[bar][c] ? kRamp[row] : 0;
-  constexpr std::uint8_t kMagentaLowerBlue[5] = {5, 4, 3, 2, 10};
-  for (unsigned row = 6; row < 11; ++row) out[4 * 33 + row * 3 + 2] = kMagentaLowerBlue[row - 6];
+      for (unsigned c = 0; c < 3; ++c) out[bar * 33 + row * 3 + c] = kLit[bar][c] ? kTube[row] : 0;
+  out[3 * 33 + 5 * 3] = out[3 * 33 + 5 * 3 + 1] = kYellowCore;
+  for (unsigned row = 6; row < 11; ++row) {
+    out[4 * 33 + row * 3] = kMagentaLowerRed[row - 6];
+    out[4 * 33 + row * 3 + 2] = kMagentaLowerBlue[row - 6];
+  }
   return out;
 }
 

@@ -1,6 +1,7 @@
 #include "glyph_source.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/show_tables.h"
 #include "pen_drawing.h"
@@ -24,11 +25,25 @@ bool apply_style(const SourceLine& line, FontStyle& style) {
   if (key == "bevel") {
     style.bevel = line.number_at(1);
   } else if (key == "light") {
-    style.light = normalized({line.number_at(1), line.number_at(2), line.number_at(3)});
-  } else if (key == "shade") {
-    style.shade = std::clamp(line.number_at(1), 0.0, 1.0);
-  } else if (key == "contrast") {
-    style.contrast = line.number_at(1);
+    const double x = line.number_at(1), y = line.number_at(2), length = std::hypot(x, y);
+    if (length <= 0.0) line.fail("the light needs a direction");
+    style.light = {x / length, y / length};
+  } else if (key == "face") {
+    if (line.words.size() < 5 || line.words.size() % 2 == 0) line.fail("'face' takes pairs of height and tone");
+    style.face.clear();
+    for (std::size_t i = 1; i < line.words.size(); i += 2) {
+      const double h = line.number_at(i);
+      if (!style.face.empty() && h < style.face.back().first) line.fail("face heights must rise");
+      style.face.emplace_back(h, line.number_at(i + 1));
+    }
+  } else if (key == "depth") {
+    style.depth = {line.number_at(1), line.number_at(2)};
+    style.side = line.number_at(3);
+    if (style.depth.x < 0.0 || style.depth.y < 0.0 || style.depth.x > 3.0 || style.depth.y > 3.0)
+      line.fail("the depth is 0 to 3 pixels right and down");
+  } else if (key == "bevels") {
+    style.lit = line.number_at(1);
+    style.dark = line.number_at(2);
   } else if (key == "edge") {
     style.edge = line.number_at(1);
   } else if (key == "coverage") {

@@ -11,14 +11,15 @@ namespace {
 
 bool apply_style(const SourceLine& line, LogoStyle& style) {
   const std::string& key = line.words[0];
-  if (key == "ramp") {
-    style.ramp.clear();
+  if (key == "ramp" || key == "rimramp") {
+    std::vector<std::uint8_t>& ramp = key == "ramp" ? style.ramp : style.rim_ramp;
+    ramp.clear();
     for (std::size_t i = 1; i < line.words.size(); ++i) {
       const int entry = line.integer_at(i);
       if (entry < 1 || entry > 63) line.fail("artwork uses palette entries 1 to 63, not " + std::to_string(entry));
-      style.ramp.push_back(static_cast<std::uint8_t>(entry));
+      ramp.push_back(static_cast<std::uint8_t>(entry));
     }
-    if (style.ramp.empty()) line.fail("a ramp needs at least one palette entry");
+    if (ramp.empty()) line.fail("a ramp needs at least one palette entry");
   } else if (key == "finish") {
     const std::string& v = line.word_at(1);
     if (v == "tube")
@@ -49,6 +50,10 @@ bool apply_style(const SourceLine& line, LogoStyle& style) {
     style.edge = line.number_at(1);
   } else if (key == "highlight") {
     style.highlight = line.number_at(1);
+  } else if (key == "rim" || key == "crest") {
+    const int entry = line.integer_at(1);
+    if (entry < 0 || entry > 63) line.fail("artwork uses palette entries 1 to 63 (0 for none), not " + line.words[1]);
+    (key == "rim" ? style.rim : style.crest) = static_cast<std::uint8_t>(entry);
   } else if (key == "gradient") {
     if (line.words.size() < 5 || line.words.size() % 2 == 0) line.fail("'gradient' takes pairs of height and tone");
     style.gradient.clear();

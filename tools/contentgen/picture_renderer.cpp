@@ -3,7 +3,7 @@
 #include <string>
 
 #include "logo_renderer.h"
-#include "portrait_renderer.h"
+#include "pixel_map.h"
 #include "source_text.h"
 
 namespace contentgen {
@@ -47,8 +47,8 @@ IndexedImage render_picture(const PictureLayout& layout, const FontSource& font)
   IndexedImage picture(320, 200, 0);
   for (const PictureElement& e : layout.elements) {
     IndexedImage layer(picture.width, picture.height, 0);
-    if (e.kind == PictureElement::Kind::portrait)
-      render_portrait(read_portrait(e.source), layer);
+    if (e.kind == PictureElement::Kind::pixels)
+      draw_pixel_map(read_pixel_map(e.source), layer);
     else
       render_logo(read_logo(e.source, font), layer);
     check_element(e, layer);

@@ -1,5 +1,5 @@
 #pragma once
-// Composes the 320x200 picture from its layout: portrait, logos, frame.
+// Composes the 320x200 picture from its layout: pixel maps, logos, frame.
 
 #include "glyph_source.h"
 #include "indexed_image.h"

@@ -26,9 +26,9 @@ void read_entries(const SourceLine& line, std::size_t from, std::size_t to, std:
 }
 
 PictureElement read_element(const SourceLine& line, const std::filesystem::path& folder) {
-  // portrait|logo FILE rows FIRST LAST colours ENTRIES...
+  // pixels|logo FILE rows FIRST LAST colours ENTRIES...
   PictureElement e;
-  e.kind = line.words[0] == "portrait" ? PictureElement::Kind::portrait : PictureElement::Kind::logo;
+  e.kind = line.words[0] == "pixels" ? PictureElement::Kind::pixels : PictureElement::Kind::logo;
   e.source = folder / line.word_at(1);
   e.where = line.file + ":" + std::to_string(line.number);
   if (line.word_at(2) != "rows") line.fail("expected 'rows FIRST LAST' after the file name");
@@ -63,7 +63,7 @@ PictureLayout read_picture_layout(const std::filesystem::path& path) {
   bool have_frame = false;
   for (const SourceLine& line : read_statements(path)) {
     const std::string& key = line.words[0];
-    if (key == "portrait" || key == "logo") {
+    if (key == "pixels" || key == "logo") {
       layout.elements.push_back(read_element(line, path.parent_path()));
     } else if (key == "frame") {
       if (have_frame) line.fail("the picture has one frame");

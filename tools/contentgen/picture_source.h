@@ -10,7 +10,7 @@
 namespace contentgen {
 
 struct PictureElement {
-  enum class Kind { portrait, logo };
+  enum class Kind { pixels, logo };
   Kind kind = Kind::logo;
   std::filesystem::path source;
   int first_row = 0, last_row = 0;    // the rows the element must keep to

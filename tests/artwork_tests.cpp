@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "content/intro_content.h"
-#include "control/show_state.h"
+#include "shared/show_state.h"
 #include "show/palette_composer.h"
 
 namespace unchained {
@@ -24,8 +24,8 @@ const IntroContent& content() { return built_in_content(); }
 constexpr unsigned kWidth = 320;
 constexpr unsigned kBackdropEntry = 96;  // + picture row
 constexpr unsigned kBackdropRows = 159;
-constexpr std::uint8_t kFull = 63;      // FadeLevel with the palette at full strength
-constexpr std::uint8_t kSpacing = 4;    // the bars' spacing when the show starts
+constexpr std::uint8_t kFull = 63;    // FadeLevel with the palette at full strength
+constexpr std::uint8_t kSpacing = 4;  // the bars' spacing when the show starts
 
 std::uint8_t picture(unsigned x, unsigned y) { return content().Picture[kWidth * y + x]; }
 
@@ -52,7 +52,8 @@ double lightness(const Palette& p, unsigned entry) {
     const double c = v / 63.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
   };
-  const double y = 0.2126 * linear(p[3 * entry]) + 0.7152 * linear(p[3 * entry + 1]) + 0.0722 * linear(p[3 * entry + 2]);
+  const double y =
+      0.2126 * linear(p[3 * entry]) + 0.7152 * linear(p[3 * entry + 1]) + 0.0722 * linear(p[3 * entry + 2]);
   return y > 216.0 / 24389.0 ? 116.0 * std::cbrt(y) - 16.0 : y * 24389.0 / 27.0;
 }
 

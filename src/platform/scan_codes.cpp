@@ -4,7 +4,6 @@ namespace unchained::platform {
 
 namespace {
 
-constexpr std::uint8_t kBreakBit = 0x80;
 constexpr std::uint8_t kExtendedPrefix = 0xE0;
 constexpr std::uint8_t kPausePrefix = 0xE1;
 

@@ -39,6 +39,9 @@ enum class PcKey : std::uint8_t {
 };
 // clang-format on
 
+// A break code is its make code with this bit set.
+inline constexpr std::uint8_t kBreakBit = 0x80;
+
 inline constexpr std::size_t kPcKeyCount = static_cast<std::size_t>(PcKey::kp_9) + 1;
 
 struct ScanCode {

@@ -1,18 +1,20 @@
 #pragma once
 // The scan codes (set 1) the intro reacts to: on the loader screen and in
-// the show. A make code is the key number, its break code has bit 7 set.
+// the show, named from the PC's one key table.
 
 #include <cstdint>
 
+#include "platform/scan_codes.h"
+
 namespace unchained::scan {
 
-inline constexpr std::uint8_t kBreakBit = 0x80;
-inline constexpr std::uint8_t kEscape = 0x01;
+using platform::kBreakBit;
+inline constexpr std::uint8_t kEscape = platform::scan_code(platform::PcKey::escape).make;
 inline constexpr std::uint8_t kEscapeRelease = kEscape | kBreakBit;
-inline constexpr std::uint8_t kSpace = 0x39;
-inline constexpr std::uint8_t kKeypadPlus = 0x4E;
-inline constexpr std::uint8_t kKeypadMinus = 0x4A;
-inline constexpr std::uint8_t kLeftCtrl = 0x1D;
-inline constexpr std::uint8_t kW = 0x11;
+inline constexpr std::uint8_t kSpace = platform::scan_code(platform::PcKey::space).make;
+inline constexpr std::uint8_t kKeypadPlus = platform::scan_code(platform::PcKey::kp_plus).make;
+inline constexpr std::uint8_t kKeypadMinus = platform::scan_code(platform::PcKey::kp_minus).make;
+inline constexpr std::uint8_t kLeftCtrl = platform::scan_code(platform::PcKey::left_ctrl).make;
+inline constexpr std::uint8_t kW = platform::scan_code(platform::PcKey::w).make;
 
 }  // namespace unchained::scan

@@ -10,8 +10,6 @@ namespace unchained::frontends {
 
 namespace {
 
-constexpr std::uint8_t kBreakBit = 0x80;
-
 std::optional<std::uint8_t> hex_code(std::string_view text) {
   if (text.size() < 3 || text.size() > 4 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) return {};
   unsigned value = 0;
@@ -34,7 +32,7 @@ std::optional<std::vector<std::uint8_t>> event_bytes(std::string_view key, bool 
   }
   const auto code = hex_code(key);
   if (!code) return {};
-  return std::vector<std::uint8_t>{make ? *code : static_cast<std::uint8_t>(*code | kBreakBit)};
+  return std::vector<std::uint8_t>{make ? *code : static_cast<std::uint8_t>(*code | platform::kBreakBit)};
 }
 
 // A name's stem and number: "f11" is ("f", 11), "7" ("", 7); a single

@@ -44,8 +44,8 @@ TEST(PaletteComposer, WorkedEntriesAcrossLevelsPhasesAndSpacings) {
   };
   const Case cases[] = {
       {63, 0, 4, 166, {0, 0, 45}, "bar 0 at row 70: its top row, blue 10, over gradient blue 35"},
-      {63, 0, 4, 171, {0, 30, 63}, "bar 0's peak (60 over 33) held at 63; bar 1 at row 73 adds green 30"},
-      {30, 0, 4, 171, {0, 30, 30}, "the same at fade 30: gradient 33 - 33 = 0; green 30 equals the fade and stays"},
+      {63, 0, 4, 171, {0, 21, 63}, "bar 0's peak (60 over 33) held at 63; bar 1 at row 73 adds green 21"},
+      {30, 0, 4, 171, {0, 21, 30}, "the same at fade 30: gradient 33 - 33 = 0; green 21 is below the fade and stays"},
       {30, 0, 4, 166, {0, 0, 12}, "35 - 33 = 2, and bar 0's 10"},
       {40, 200, 254, 1, {33, 29, 25}, "a warm colour (56, 52, 48) lowered by 23"},
       {40,
@@ -56,15 +56,15 @@ TEST(PaletteComposer, WorkedEntriesAcrossLevelsPhasesAndSpacings) {
        "entries 200, 71, 198, 69, 196 (wrapping): bars 0, 2, 4 at rows 1, 0, 0 light red and blue, held at 40"},
       {40, 200, 254, 240, {40, 40, 0}, "bars 1 and 3 at row 139: green and yellow over gradient 6, faded to 0"},
       {1, 128, 100, 171, {0, 0, 1}, "fade 1: bar 0's peak held at 1"},
-      {1, 128, 100, 26, {1, 0, 0}, "the red 63 lowered by 62"},
-      {1, 128, 100, 27, {0, 0, 0}, "41 lowered by 62 stops at 0"},
+      {1, 128, 100, 23, {1, 0, 0}, "the enamel's red 63 lowered by 62"},
+      {1, 128, 100, 27, {0, 0, 0}, "45 lowered by 62 stops at 0"},
       {63,
        255,
        254,
        162,
-       {63, 0, 50},
-       "phase 255: bar 0 at row 66 (its top: blue 10), bar 2 at row 63 (red 40) and bar 4 at row 59 (red 40, "
-       "its odd blue 4): red 80 held at 63, blue 36 + 10 + 4"},
+       {60, 0, 50},
+       "phase 255: bar 0 at row 66 (its top: blue 10), bar 2 at row 63 (red 30) and bar 4 at row 59 (red 30, "
+       "its odd blue 4): red 30 + 30, blue 36 + 10 + 4"},
   };
   for (const Case& c : cases) {
     Composer composer;

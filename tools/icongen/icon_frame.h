@@ -1,27 +1,21 @@
 #pragma once
-// Where the mark sits in a square icon: centred, its wider side filling
-// most of the square, in the same proportions at every size, so that the
-// PNGs and the SVG show the same picture.
+// Where the mark sits in a square icon: each of its pixels a square block of
+// whole icon pixels, the blocks as large as fit in most of the square, the
+// whole centred. Square rather than the show's 5:6 pixels: stretched 5:6,
+// the globe turns into an egg.
 
-#include "geometry.h"
-#include "logo_source.h"
+#include "mark_pixels.h"
 
 namespace icongen {
 
 struct IconFrame {
-  contentgen::Vec2 centre;  // of the mark, in the mark's own units
-  double scale = 1.0;       // icon pixels per mark unit
-  int size = 0;             // the icon's side in pixels
-
-  // The mark's point under an icon position (pixels from the top left).
-  contentgen::Vec2 to_mark(double x, double y) const {
-    return {centre.x + (x - size * 0.5) / scale, centre.y + (y - size * 0.5) / scale};
-  }
+  int size = 0;           // the icon's side in pixels
+  int left = 0, top = 0;  // where the mark's first pixel starts
+  int block = 1;          // icon pixels per mark pixel, across and down
 };
 
-// The box every layer of the mark reaches.
-contentgen::Bounds mark_bounds(const contentgen::LogoModel& mark);
-
-IconFrame frame_mark(const contentgen::LogoModel& mark, int size);
+// Throws std::runtime_error if the mark does not fit the icon even at one
+// icon pixel a mark pixel.
+IconFrame frame_mark(const MarkPixels& mark, int size);
 
 }  // namespace icongen

@@ -1,17 +1,15 @@
 #pragma once
-// The mark as an SVG: each layer's pen strokes and filled outlines as
-// paths in the mark's own units, painted with a radial gradient around the
-// layer's brightest point whose stops are the raster shading's tones,
-// averaged by distance from that point.
+// The mark as an SVG that shows what the largest PNG shows: laid out on a
+// 256 pixel square, one rectangle for each run of same-coloured pixels
+// along a row, drawn with crisp edges so it stays pixel art at any size.
 
 #include <string>
 
-#include "logo_source.h"
+#include "mark_pixels.h"
 #include "platform/vga/palette.h"
 
 namespace icongen {
 
-// Throws std::runtime_error for what an SVG path cannot show (carved parts).
-std::string icon_svg(const contentgen::LogoModel& mark, const unchained::Palette& palette);
+std::string icon_svg(const MarkPixels& mark, const unchained::Palette& palette);
 
 }  // namespace icongen

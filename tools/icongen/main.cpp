@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "content/show_tables.h"
-#include "glyph_source.h"
 #include "icon_raster.h"
 #include "icon_svg.h"
-#include "logo_source.h"
+#include "mark_pixels.h"
+#include "pixel_map.h"
 #include "rgba_png.h"
 
 namespace {
@@ -44,8 +44,7 @@ int main(int argc, char** argv) {
   }
   try {
     namespace fs = std::filesystem;
-    // The mark is a figure without lettering, so it needs no font.
-    const contentgen::LogoModel mark = contentgen::read_logo(argv[1], contentgen::FontSource{});
+    const icongen::MarkPixels mark = icongen::mark_pixels(contentgen::read_pixel_map(argv[1]));
     const fs::path output = argv[2];
     const std::string name = argv[3];
     const auto& palette = unchained::content::SourcePalette;

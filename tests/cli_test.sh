@@ -46,7 +46,7 @@ expect 0 '^$' -- --headless --keys 0:+esc,0:-esc,0:+esc,0:-esc
   { echo "FAIL: the report of a show ended at once"; failures=$((failures + 1)); }
 expect 3 'stopped after 5 display frames' -- --headless --frames 5
 expect 0 '^$' -- --headless --adapter ega
-expect 0 'frame 900 never came.*b.png not written' -- --headless --keys 0:-esc,0:-esc --shot 1:"$work/a.png" --shot 900:"$work/b.png"
+expect 4 'frame 900 never came.*b.png not written' -- --headless --keys 0:-esc,0:-esc --shot 1:"$work/a.png" --shot 900:"$work/b.png"
 [[ -s "$work/a.png" && ! -e "$work/b.png" ]] || { echo "FAIL: shots"; failures=$((failures + 1)); }
 expect 0 "^$" -- --headless --keys 0:-esc,0:-esc --record "$work/rec"
 recorded=$(ls "$work/rec" | wc -l)

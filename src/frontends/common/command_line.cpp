@@ -31,10 +31,7 @@ constexpr const char* kKeysHelp =
     "toggles fullscreen (where the mouse cursor hides over the picture); F12 writes a\n"
     "screenshot, unchained-NNNN.png in the current folder, with the first number not yet\n"
     "taken. Closing the window ends the run (exit code 0).\n"
-    "\n"
-    "Exit codes: the program's own (0 after the show); 1 no window could be opened; 2 a\n"
-    "refused command line; 3 the --frames bound was reached; 4 the recording or the timing\n"
-    "log could not be completed.\n";
+    "\n";
 
 constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
 
@@ -247,7 +244,7 @@ bool can_write_folder(const std::string& path) {
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
   CLI::App app{kDescription, "unchained"};
-  app.footer(kKeysHelp);
+  app.footer(std::string(kKeysHelp) + kExitCodesHelp);
   app.set_version_flag("--version", "unchained " UNCHAINED_VERSION);
   add_completion_option(app);
 

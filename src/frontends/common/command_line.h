@@ -6,11 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "frontends/common/exit_codes.h"
 #include "frontends/common/run_options.h"
 
 namespace unchained::frontends {
-
-inline constexpr int kExitUsage = 2;
 
 struct CommandLine {
   std::optional<RunOptions> options;  // absent: exit at once with exit_code

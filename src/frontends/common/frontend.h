@@ -15,17 +15,13 @@
 #include <set>
 #include <vector>
 
+#include "frontends/common/exit_codes.h"
 #include "frontends/common/run_options.h"
 #include "frontends/common/timing_log.h"
 #include "frontends/common/video_recorder.h"
 #include "platform/frame_sink.h"
 
 namespace unchained::frontends {
-
-// The run has been stopped by the --frames bound.
-inline constexpr int kExitFrameLimit = 3;
-// The run ended, but the recording or the timing log could not be completed.
-inline constexpr int kExitRecordingFailed = 4;
 
 class FrontEnd : public platform::FrameSink {
  public:

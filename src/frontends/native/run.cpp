@@ -74,11 +74,11 @@ int run_intro(const RunOptions& options) {
     front_end = make_front_end(options);
   } catch (const WindowUnavailable& error) {
     std::fprintf(stderr, "unchained: cannot open a window (%s); run with --headless to go without one\n", error.what());
-    return kExitNoWindow;
+    return kExitNoDisplay;
   } catch (const TerminalUnavailable& error) {
     std::fprintf(stderr, "unchained: cannot draw on the terminal (%s); run with --headless to go without one\n",
                  error.what());
-    return kExitNoWindow;
+    return kExitNoDisplay;
   }
   if (options.record_dir) std::filesystem::create_directories(*options.record_dir);
 
@@ -88,12 +88,11 @@ int run_intro(const RunOptions& options) {
   } catch (const WindowUnavailable& error) {
     std::fprintf(stderr, "unchained: the window failed (%s); run with --headless to go without one\n", error.what());
     front_end->finish();
-    return kExitNoWindow;
+    return kExitNoDisplay;
   }
-  const bool complete = front_end->finish();
+  const bool complete = front_end->finish() && front_end->missed_shots().empty();
   name_missed_shots(*front_end);
-  if (!complete && exit_code == 0) return kExitRecordingFailed;
-  return exit_code;
+  return final_exit_code(exit_code, complete);
 }
 
 }  // namespace unchained::frontends

@@ -1,5 +1,7 @@
 #include "frontends/native/run.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -20,14 +22,19 @@ void write_stdout(std::string_view bytes) {
   std::fflush(stdout);
 }
 
+bool started_at_a_terminal() {
+  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1 && terminal_at_hand();
+}
+
 std::unique_ptr<FrontEnd> make_front_end(const RunOptions& options) {
   if (options.headless) return std::make_unique<HeadlessFrontEnd>(options);
   if (options.terminal) return std::make_unique<TerminalFrontEnd>(options);
   try {
     return std::make_unique<WindowFrontEnd>(options);
   } catch (const WindowUnavailable&) {
-    // No window: the terminal the program was started from, if there is one.
-    if (!terminal_at_hand()) throw;
+    // No window: the terminal the program was started from, where the
+    // user is at one (typing into it and reading from it).
+    if (!started_at_a_terminal()) throw;
     return std::make_unique<TerminalFrontEnd>(options);
   }
 }
@@ -73,7 +80,7 @@ int run_intro(const RunOptions& options) {
   try {
     front_end = make_front_end(options);
   } catch (const WindowUnavailable& error) {
-    std::fprintf(stderr, "unchained: cannot open a window (%s); run with --headless to go without one\n", error.what());
+    std::fprintf(stderr, "unchained: %s: run it in a terminal, with --terminal, or with --headless\n", error.what());
     return kExitNoDisplay;
   } catch (const TerminalUnavailable& error) {
     std::fprintf(stderr, "unchained: cannot draw on the terminal (%s); run with --headless to go without one\n",

@@ -3,7 +3,9 @@
 #include <SDL2/SDL_opengl.h>
 
 #include <string>
+#include <vector>
 
+#include "frontends/window/video_driver.h"
 #include "platform/vga/display_aspect.h"
 
 namespace unchained::frontends {
@@ -59,7 +61,17 @@ SdlWindow::Video::Video() {
   // A software renderer's window surface otherwise goes through OpenGL,
   // which without a GPU costs far more than the copy it saves.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_with_sdl_error("cannot start SDL video");
+  if (!asked_drivers(process_environment).empty()) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_with_sdl_error("cannot start SDL video");
+    return;
+  }
+  // Only the drivers that show a window: where none of them starts there
+  // is no display, however SDL would have carried on.
+  std::vector<std::string> compiled;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) compiled.emplace_back(SDL_GetVideoDriver(i));
+  const std::string drivers = drivers_to_try(compiled, process_environment);
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+  if (drivers.empty() || SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(no_display_reason(process_environment));
 }
 
 SdlWindow::Video::~Video() { SDL_Quit(); }

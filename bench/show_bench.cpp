@@ -1,5 +1,6 @@
 // The show's per-frame host cost: one draw_frame on the software PC (its
-// retrace wait included), and turning a display frame into RGB pixels.
+// retrace wait included), and turning a display frame into RGB pixels
+// (a text frame also with its decoding).
 
 #include <benchmark/benchmark.h>
 
@@ -52,5 +53,19 @@ void BM_RenderTextFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderTextFrame);
+
+// A text frame as a front-end meets it: the screen decoded from the
+// adapter (cells, colours, the glyphs in plane 2), then drawn.
+void BM_RenderTextFrameDecoded(benchmark::State& state) {
+  platform::SoftwarePc machine;
+  platform::bios_set_mode(machine, 0x03);
+  platform::RgbImage image;
+  for (auto _ : state) {
+    const platform::DisplayFrame frame(machine.vga(), 0);
+    frame.render(image);
+    benchmark::DoNotOptimize(image.pixels.data());
+  }
+}
+BENCHMARK(BM_RenderTextFrameDecoded);
 
 }  // namespace

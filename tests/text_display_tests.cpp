@@ -1,10 +1,11 @@
-// The VGA text display: glyphs from the compiled-in code page 437 font, the
+// The VGA text display: glyphs of the ROM font the BIOS put in plane 2, the
 // ninth dot column, the attribute colours and blinking, the cursor, and the
 // cell height walking text memory row after row over all 400 lines.
 
 #include <gtest/gtest.h>
 
 #include "image_checks.h"
+#include "text_colours.h"
 
 #include <array>
 #include <cstdint>
@@ -20,30 +21,11 @@
 namespace unchained::platform {
 namespace {
 
+using testing::kTextColours;
 using testing::pixel;
 using testing::Rgb;
 using testing::shows;
 
-// The 16 text colours of mode 3, written out by hand from the EGA palette
-// the BIOS loads (0xAA for two thirds of a gun, 0x55 for one third).
-constexpr std::array<Rgb, 16> kTextColours = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
 constexpr Rgb kBlack = kTextColours[0];
 
 constexpr int kCellWidth = 9;
@@ -452,7 +434,7 @@ TEST_F(TextDisplayTest, TheViewResolvesTheSixteenColoursAndTheGlyphs) {
   }
   EXPECT_EQ(screen.cell_width(), 9u);
   for (unsigned r = 0; r < kGlyphRows; ++r)
-    EXPECT_EQ(screen.glyph('A')[r], r < 16 ? kCp437Font[16 * 'A' + r] : 0) << "row " << r;
+    EXPECT_EQ(screen.glyph('A', 0x07)[r], r < 16 ? kCp437Font[16 * 'A' + r] : 0) << "row " << r;
   EXPECT_TRUE(screen.repeats_ninth_dot(0xC4));
   EXPECT_FALSE(screen.repeats_ninth_dot(0xB3));
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/bios_data_area.h"
+#include "platform/video_rom.h"
 
 namespace unchained::platform {
 
@@ -105,12 +106,42 @@ void program_registers(VgaAdapter& vga, const ModeRegisters& r) {
   vga.refresh_access();
 }
 
+// Copies a ROM font into character map `map` of plane 2, as the BIOS's
+// font loader does: the sequencer and graphics controller opened to plane 2
+// alone at A0000h, the glyphs written a slot of 32 bytes each (the lines
+// past the font's cleared), the text mode's access put back.
+void load_rom_font(VgaAdapter& vga, const VideoRomFont& font, unsigned map) {
+  const std::uint8_t map_mask = vga.sequencer[kSeqMapMask];
+  const std::uint8_t memory_mode = vga.sequencer[kSeqMemoryMode];
+  const std::uint8_t read_map = vga.graphics[kGcReadMap];
+  const std::uint8_t graphics_mode = vga.graphics[kGcMode];
+  const std::uint8_t misc = vga.graphics[kGcMisc];
+  vga.write_sequencer(kSeqMapMask, std::uint8_t{1u << kCharacterGeneratorPlane});
+  vga.write_sequencer(kSeqMemoryMode, kSeqExtendedMemory | kSeqSequential);
+  vga.write_graphics(kGcReadMap, std::uint8_t{kCharacterGeneratorPlane});
+  vga.write_graphics(kGcMode, 0x00);
+  vga.write_graphics(kGcMisc, std::uint8_t{1u << kGcMemoryMapShift});  // A0000h, 64 KiB, text
+  const std::uint32_t base = character_map_offset(map);
+  for (unsigned c = 0; c < 256; ++c) {
+    for (unsigned line = 0; line < kGlyphSlotBytes; ++line) {
+      const std::uint8_t bits = line < font.lines ? font.glyphs[font.lines * c + line] : 0;
+      vga.write_memory(base + kGlyphSlotBytes * c + line, bits);
+    }
+  }
+  vga.write_sequencer(kSeqMapMask, map_mask);
+  vga.write_sequencer(kSeqMemoryMode, memory_mode);
+  vga.write_graphics(kGcReadMap, read_map);
+  vga.write_graphics(kGcMode, graphics_mode);
+  vga.write_graphics(kGcMisc, misc);
+}
+
 void set_text_mode(SoftwarePc& machine) {
   VgaAdapter& vga = machine.vga();
   program_registers(vga, kMode03);
   vga.memory.fill({});
   // The whole 32 KiB text window: spaces, light grey on black.
   for (std::uint32_t o = 0; o < kTextWindowBytes; ++o) vga.memory[o] = {0x20, 0x07, 0x00, 0x00};
+  load_rom_font(vga, video_rom_font(16), 0);  // 400 lines of 16-line rows
   load_text_palette(vga);
   machine.write_low_word(bda::kColumns, 80);
   machine.write_low_word(bda::kRegenBytes, 4096);
@@ -161,6 +192,7 @@ void bios_set_text_rows(SoftwarePc& machine, unsigned rows) {
     default: return;
   }
   VgaAdapter& vga = machine.vga();
+  load_rom_font(vga, video_rom_font(cell_height), 0);
   vga.crtc[kCrtcMaxScanLine] =
       static_cast<std::uint8_t>((vga.crtc[kCrtcMaxScanLine] & ~kCrtcRowScanBits) | (cell_height - 1));
   // The underline cursor, two lines from the bottom.

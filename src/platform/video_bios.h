@@ -23,8 +23,9 @@ inline constexpr std::uint8_t kDisplayEgaColour = 0x04;
 
 void bios_set_mode(SoftwarePc& machine, std::uint8_t mode);
 // The text screen of 25, 28, 43 or 50 rows that DOS's MODE command or the
-// character generator functions (INT 10h 1111h, 1112h) leave after mode 3:
-// the cell height, the rows and the regen size. Other counts are ignored.
+// character generator functions (INT 10h 1114h, 1111h, 1112h) leave after
+// mode 3: the ROM font of the cell height (8x16, 8x14, 8x8) in plane 2, the
+// cell height, the rows and the regen size. Other counts are ignored.
 void bios_set_text_rows(SoftwarePc& machine, unsigned rows);
 ModeInfo bios_get_mode(const SoftwarePc& machine);
 DisplayCombination bios_display_combination(const SoftwarePc& machine);

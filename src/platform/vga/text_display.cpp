@@ -57,7 +57,7 @@ void shade_row(const TextScreen& screen, int row, const std::array<std::uint32_t
     const TextCell& cell = row_cells[column];
     const std::uint32_t bg = colours[cell.background];
     const std::uint32_t fg = colours[cell.foreground];
-    cells[column] = {screen.glyph(cell.character).data(), bg, cell.glyph_shown ? fg ^ bg : 0u,
+    cells[column] = {screen.glyph(cell.character, cell.attribute).data(), bg, cell.glyph_shown ? fg ^ bg : 0u,
                      static_cast<std::uint8_t>(screen.repeats_ninth_dot(cell.character) ? 1 : 0)};
     if (cell.cursor) {
       cursor_column = static_cast<int>(column);

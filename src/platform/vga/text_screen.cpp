@@ -1,8 +1,9 @@
 #include "platform/vga/text_screen.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
-#include "platform/cp437_font.h"
 #include "platform/vga/display_frame.h"
 #include "platform/vga/vga_adapter.h"
 
@@ -10,7 +11,14 @@ namespace unchained::platform {
 
 namespace {
 
-constexpr unsigned kFontLines = 16;
+// Byte `plane` of an offset's four plane bytes, loaded as one word (the
+// form the compiler vectorises) and taken apart in plane order on any host.
+std::uint8_t plane_byte(const std::array<std::uint8_t, kPlanes>& bytes, unsigned plane) {
+  std::uint32_t word;
+  std::memcpy(&word, bytes.data(), sizeof word);
+  const unsigned shift = std::endian::native == std::endian::little ? 8 * plane : 8 * (kPlanes - 1 - plane);
+  return static_cast<std::uint8_t>(word >> shift);
+}
 
 // Blinking is clocked by the vertical retrace: the cursor toggles every 8
 // frames, blinking characters every 16.
@@ -33,7 +41,7 @@ TextScreen::TextScreen(const VgaAdapter& vga, std::uint64_t frame_number) {
   rows_ = 1 + std::max(0, (kTextHeight - first_lines + row_lines - 1) / row_lines);
   read_palette(vga);
   read_cells(vga, frame_number);
-  read_glyphs();
+  read_glyphs(vga);
 }
 
 void TextScreen::read_palette(const VgaAdapter& vga) {
@@ -87,10 +95,24 @@ void TextScreen::read_cells(const VgaAdapter& vga, std::uint64_t frame_number) {
   cursor_.shown = cursor_on && cursor_.row >= 0 && cursor_.start_line <= cursor_.end_line;
 }
 
-void TextScreen::read_glyphs() {
-  // The compiled-in code page 437 font: 16 rows a glyph, the rest blank.
-  for (unsigned c = 0; c < 256; ++c)
-    std::copy_n(kCp437Font.begin() + kFontLines * c, kFontLines, glyphs_.begin() + kGlyphRows * c);
+void TextScreen::read_glyphs(const VgaAdapter& vga) {
+  const std::uint8_t select = vga.sequencer[kSeqCharacterMapSelect];
+  const unsigned map_b = character_map_b(select);
+  const unsigned map_a = character_map_a(select);
+  auto copy_map = [&vga](unsigned map, std::uint8_t* out) {
+    const auto* planes = vga.memory.data() + character_map_offset(map);
+    // Gathered a block at a time into a local buffer, which nothing else
+    // can alias, so the compiler turns the gather into vector shuffles.
+    constexpr std::size_t kBlock = 64;
+    for (std::size_t i = 0; i < kCharacterMapBytes; i += kBlock) {
+      std::array<std::uint8_t, kBlock> block;
+      for (std::size_t k = 0; k < kBlock; ++k) block[k] = plane_byte(planes[i + k], kCharacterGeneratorPlane);
+      std::memcpy(out + i, block.data(), kBlock);
+    }
+  };
+  copy_map(map_b, glyphs_.data());
+  map_a_start_ = map_a == map_b ? 0 : kCharacterMapBytes;
+  if (map_a_start_ != 0) copy_map(map_a, glyphs_.data() + map_a_start_);
 }
 
 }  // namespace unchained::platform

@@ -16,8 +16,9 @@
 //   line_repeat()                2 with scan doubling (CRTC 09h bit 7): each counter value twice
 //   first_row_scan()             the scan line the top row starts at (preset row scan, CRTC 08h)
 //   has_standard_cells()         16-line cells from the top, no doubling: rows() == 25
-//   glyph(character)             the character generator's kGlyphRows rows for it, bit 7 the
-//                                leftmost dot; rows past the font's are blank
+//   glyph(character, attribute)  the character generator's kGlyphRows rows for it, bit 7 the
+//                                leftmost dot: from plane 2 as the frame found it, in the
+//                                character map the attribute's bit 3 selects (sequencer 03h)
 //   repeats_ninth_dot(character) whether a ninth dot copies the eighth (line graphics, C0h-DFh)
 //   colour(index)                text colour 0-15 as 0x00RRGGBB, through the attribute
 //                                controller's palette, colour select, pel mask and DAC
@@ -28,12 +29,14 @@
 #include <span>
 #include <vector>
 
+#include "platform/vga/vga_registers.h"
+
 namespace unchained::platform {
 
 class VgaAdapter;
 
 // Rows of one glyph in the character generator (the row scan counter's range).
-inline constexpr unsigned kGlyphRows = 32;
+inline constexpr unsigned kGlyphRows = kGlyphSlotBytes;
 inline constexpr int kTextColumns = 80;
 
 struct TextCell {
@@ -79,8 +82,10 @@ class TextScreen {
   unsigned first_row_scan() const { return first_row_scan_; }
   bool has_standard_cells() const { return scan_lines_per_row_ == 16 && line_repeat_ == 1 && first_row_scan_ == 0; }
 
-  std::span<const std::uint8_t, kGlyphRows> glyph(std::uint8_t character) const {
-    return std::span<const std::uint8_t, kGlyphRows>(glyphs_.data() + std::size_t{kGlyphRows} * character, kGlyphRows);
+  std::span<const std::uint8_t, kGlyphRows> glyph(std::uint8_t character, std::uint8_t attribute) const {
+    const std::size_t map = (attribute & kAttributeSelectsMapA) ? map_a_start_ : 0;
+    return std::span<const std::uint8_t, kGlyphRows>(glyphs_.data() + map + std::size_t{kGlyphRows} * character,
+                                                     kGlyphRows);
   }
   bool repeats_ninth_dot(std::uint8_t character) const { return line_graphics_ && (character & 0xE0) == 0xC0; }
 
@@ -91,7 +96,7 @@ class TextScreen {
  private:
   void read_palette(const VgaAdapter& vga);
   void read_cells(const VgaAdapter& vga, std::uint64_t frame_number);
-  void read_glyphs();
+  void read_glyphs(const VgaAdapter& vga);
 
   int rows_ = 0;
   std::vector<TextCell> cells_;
@@ -101,7 +106,9 @@ class TextScreen {
   unsigned line_repeat_ = 1;
   unsigned first_row_scan_ = 0;
   bool line_graphics_ = false;
-  std::array<std::uint8_t, 256 * kGlyphRows> glyphs_{};
+  // Map B, then map A where the two differ.
+  std::array<std::uint8_t, 2 * kCharacterMapBytes> glyphs_{};
+  std::size_t map_a_start_ = 0;
   std::array<std::uint32_t, 16> colours_{};
   std::array<std::uint8_t, 16> dac_indices_{};
 };

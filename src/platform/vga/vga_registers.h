@@ -50,9 +50,27 @@ inline constexpr std::uint8_t kSeqClockingMode = 0x01;
 inline constexpr std::uint8_t kSeqMapMask = 0x02;  // planes a CPU write reaches, one bit each
 inline constexpr std::uint8_t kSeqCharacterMapSelect = 0x03;
 inline constexpr std::uint8_t kSeqMemoryMode = 0x04;
-inline constexpr std::uint8_t kSeqEightDotCells = 0x01;  // 01h bit 0: 8-dot character clocks, else 9
-inline constexpr std::uint8_t kSeqSequential = 0x04;     // 04h bit 2: odd/even addressing off
-inline constexpr std::uint8_t kSeqChain4 = 0x08;         // 04h bit 3: the address's low two bits pick the plane
+inline constexpr std::uint8_t kSeqEightDotCells = 0x01;   // 01h bit 0: 8-dot character clocks, else 9
+inline constexpr std::uint8_t kSeqExtendedMemory = 0x02;  // 04h bit 1: all 256 KiB there
+inline constexpr std::uint8_t kSeqSequential = 0x04;      // 04h bit 2: odd/even addressing off
+inline constexpr std::uint8_t kSeqChain4 = 0x08;          // 04h bit 3: the address's low two bits pick the plane
+
+// The character generator: text modes draw each glyph from plane 2, which
+// holds eight character maps of 256 glyphs, kGlyphSlotBytes bytes (one per
+// row scan counter value) a glyph, bit 7 the leftmost dot. The character map
+// select register (sequencer 03h) names two of them: map A for characters
+// whose attribute has bit 3 set, map B for the others.
+inline constexpr unsigned kCharacterGeneratorPlane = 2;
+inline constexpr unsigned kGlyphSlotBytes = 32;
+inline constexpr std::uint32_t kCharacterMapBytes = 256 * kGlyphSlotBytes;
+inline constexpr std::uint8_t kAttributeSelectsMapA = 0x08;
+// Map A is select bits 5, 3-2; map B bits 4, 1-0.
+constexpr unsigned character_map_a(std::uint8_t select) { return ((select >> 2) & 0x03u) | ((select >> 3) & 0x04u); }
+constexpr unsigned character_map_b(std::uint8_t select) { return (select & 0x03u) | ((select >> 2) & 0x04u); }
+// Maps 0-3 start at 16 KiB steps, 4-7 8 KiB above them.
+constexpr std::uint32_t character_map_offset(unsigned map) {
+  return (map & 0x03u) * 0x4000u + ((map >> 2) & 1u) * 0x2000u;
+}
 
 // CRT controller (3D4h/3D5h).
 inline constexpr std::uint8_t kCrtcRegisters = 25;

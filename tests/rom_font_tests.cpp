@@ -41,7 +41,7 @@ std::vector<std::uint8_t> glyph(const Font& font, unsigned code) {
 
 TEST(RomFontTest, EachFontHas256GlyphsOfItsHeight) {
   for (const Font& font : kFonts) EXPECT_EQ(font.glyphs.size(), 256u * font.lines) << font.name;
-  EXPECT_EQ(kCp437Font.data(), kRomFont8x16.data()) << "the text display draws from the ROM's 8x16";
+  EXPECT_EQ(kCp437Font.data(), kRomFont8x16.data()) << "25-row text screens are in the ROM's 8x16";
 }
 
 TEST(RomFontTest, OnlyTheNullTheSpaceAndFFhAreBlank) {

@@ -1,7 +1,7 @@
 #pragma once
 // The C++ headers the software PC compiles in: platform/rom_fonts.h with the
-// video ROM's fonts, and platform/cp437_font.h with the text display's font
-// (the ROM's 8x16) and the code page 437 -> Unicode table.
+// video ROM's fonts, and platform/cp437_font.h with the font of 25-row text
+// screens (the ROM's 8x16) and the code page 437 -> Unicode table.
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 // writes OUTPUT_DIR/rom_fonts.h and OUTPUT_DIR/cp437_font.h. FONTS_DIR is
 // where console-data installs its fonts (/usr/share/consolefonts); a recipe
 // names a font by its file name without .psf.gz. One recipe must be 16
-// lines high: the text display's font.
+// lines high: the font of 25-row text screens.
 
 #include <algorithm>
 #include <cstdio>
@@ -94,7 +94,7 @@ int run(int argc, char** argv) {
     fonts.push_back(std::move(font));
   }
   if (std::none_of(fonts.begin(), fonts.end(), [](const RomFont& f) { return f.lines == 16; })) {
-    throw SourceError("no 16-line recipe: the text display's font is the ROM's 8x16");
+    throw SourceError("no 16-line recipe: 25-row text screens need the ROM's 8x16");
   }
   write_file(output / "rom_fonts.h", rom_fonts_header(fonts));
   write_file(output / "cp437_font.h", cp437_font_header());

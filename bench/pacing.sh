@@ -16,7 +16,7 @@ mode=(--headless --realtime)
 frames=4400  # about 62.8 s: the loader screen, then a minute of show
 while [[ $# -gt 0 ]]; do
   case "$1" in
-    --window) mode=(); shift ;;
+    --window) mode=(--exit-at-end); shift ;;
     --frames) frames=$2; shift 2 ;;
     *) break ;;
   esac

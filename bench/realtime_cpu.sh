@@ -8,7 +8,7 @@ set -euo pipefail
 binary=${1:-build/unchained}
 shift || true
 mode=(--headless --realtime)
-if [[ "${1:-}" == "--window" ]]; then mode=(); shift; fi
+if [[ "${1:-}" == "--window" ]]; then mode=(--exit-at-end); shift; fi
 TIMEFORMAT='%U %S %R'
 { time "$binary" "${mode[@]}" --keys 0:-esc,700:-esc "$@" >/dev/null; } 2>/tmp/unchained-cpu.$$
 read -r user sys wall </tmp/unchained-cpu.$$

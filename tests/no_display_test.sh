@@ -37,7 +37,7 @@ err=$("${no_display[@]}" -u XDG_RUNTIME_DIR "$bin" </dev/null 2>&1 >/dev/null | 
 check "no display is named as such" "$([[ $err == "unchained: no display (no X11 or Wayland server): "* ]]; echo $?)" "$err"
 
 # A driver that shows nothing, asked for by name, runs the window there.
-timeout 60 setsid -w "${no_display[@]}" SDL_VIDEODRIVER=offscreen "$bin" --keys 2:-esc,2:-esc </dev/null >"$work/out" 2>"$work/err"
+timeout 60 setsid -w "${no_display[@]}" SDL_VIDEODRIVER=offscreen "$bin" --exit-at-end --keys 2:-esc,2:-esc </dev/null >"$work/out" 2>"$work/err"
 code=$?
 check "SDL_VIDEODRIVER=offscreen runs the program to its end" \
   "$([[ $code -eq 0 ]] && grep -q ip00167 "$work/out"; echo $?)" "exit $code, $(head -c 300 "$work/err")"

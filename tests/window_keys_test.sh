@@ -2,7 +2,8 @@
 # The window as a user meets it, under a virtual X server with keys typed
 # by xdotool: F12 writes numbered screenshots into the current folder and
 # never replaces a file; F11 and Alt+Enter are the host's; Esc reaches the
-# program, which then runs its show to the end; a run ended from outside
+# program, which then runs its show to the end, and the window holds the
+# report and the DOS prompt until a key is pressed; a run ended from outside
 # (SIGTERM, as closing does) stops at once with exit code 0 and writes its
 # timing log. Skipped without xvfb-run or xdotool.
 set -u
@@ -28,6 +29,8 @@ wait_for() {
   return 1
 }
 window_of() { timeout 10 xdotool search --sync --onlyvisible --name '^unchained$' 2>/dev/null | head -1; }
+png_width() { od -An -tu1 -j16 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
+is_text_frame() { [[ -s "$1" && "$(png_width "$1")" == 720 ]]; }
 is_png_with_aspect() { [[ "$(head -c 8 "$1" | od -An -c | tr -d ' ')" == '211PNG\r\n032\n' ]] && grep -q pHYs "$1"; }
 
 echo keep >unchained-0001.png
@@ -44,11 +47,16 @@ check "a second screenshot" wait_for test -s unchained-0003.png
 xdotool key Escape
 sleep 1
 xdotool key Escape
-check "Esc reaches the program, whose show then ends by itself" wait_for bash -c "! kill -0 $pid 2>/dev/null"
+check "Esc reaches the program, whose show then ends by itself with its report" wait_for grep -q ip00167 out
+sleep 1
+check "the window holds the final screen" kill -0 "$pid"
+xdotool key F12
+check "what it holds is the text screen (the report's)" wait_for is_text_frame unchained-0004.png
+xdotool key a
+check "until a key is pressed" wait_for bash -c "! kill -0 $pid 2>/dev/null"
 wait "$pid"
 code=$?
-check "the run ends with exit code 0 (got $code)" test "$code" -eq 0
-check "the program's report" grep -q ip00167 out
+check "the run ends with the program's exit code, 0 (got $code)" test "$code" -eq 0
 
 "$bin" --raster --integer-scale --timing-log timing.csv >out 2>err &
 pid=$!

@@ -14,6 +14,7 @@ constexpr std::uint32_t kKeyboardBufferHead = 0x41A;
 constexpr std::uint32_t kKeyboardBufferTail = 0x41C;
 constexpr std::uint32_t kKeyboardBufferStart = 0x41E;
 constexpr std::uint32_t kKeyboardBufferEnd = 0x43E;
+constexpr std::size_t kColumns = 80;
 
 // The BIOS keyboard routine: takes the byte, queues a make code in the
 // BIOS keyboard buffer, acknowledges the byte and the interrupt.
@@ -32,6 +33,16 @@ void bios_keyboard_routine(SoftwarePc& machine) {
   machine.out(port::kSystemControlB, control | 0x80);
   machine.out(port::kSystemControlB, control);
   machine.out(port::kPicCommand, InterruptController::kNonSpecificEoi);
+}
+
+// The prompt on the last of `lines` that shows one: the program was started
+// from there.
+std::string prompt_of(std::span<const std::string> lines) {
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    const std::size_t end = line->find('>');
+    if (end < kColumns) return line->substr(0, end + 1);  // as far as the screen shows it
+  }
+  return "C:\\>";
 }
 }  // namespace
 
@@ -53,7 +64,7 @@ void dos_set_interrupt_vector(SoftwarePc& machine, std::uint8_t number, FarPoint
 
 void dos_terminate(std::uint8_t exit_code) { throw ProgramTerminated{exit_code}; }
 
-void start_dos_session(SoftwarePc& machine, const std::vector<std::string>& screen, unsigned rows) {
+DosShell start_dos_session(SoftwarePc& machine, const std::vector<std::string>& screen, unsigned rows) {
   bios_set_mode(machine, 0x03);
   bios_set_text_rows(machine, rows);
   machine.place_routine(kBiosKeyboardRoutine, [&machine] { bios_keyboard_routine(machine); });
@@ -74,6 +85,17 @@ void start_dos_session(SoftwarePc& machine, const std::vector<std::string>& scre
   const auto location = static_cast<std::uint16_t>(cursor_row * 80);
   machine.vga().crtc[kCrtcCursorHigh] = static_cast<std::uint8_t>(location >> 8);
   machine.vga().crtc[kCrtcCursorLow] = static_cast<std::uint8_t>(location);
+  return {prompt_of(std::span(screen).first(shown))};
+}
+
+void dos_return_to_shell(SoftwarePc& machine, const DosShell& shell) {
+  bios_teletype(machine, '\r');
+  bios_teletype(machine, '\n');
+  for (const char c : shell.prompt) bios_teletype(machine, static_cast<std::uint8_t>(c));
+}
+
+void dos_wait_at_prompt(SoftwarePc& machine) {
+  for (;;) machine.advance_to(retrace_start(machine.frames_displayed()));
 }
 
 std::vector<std::string> default_dos_screen() {

@@ -30,11 +30,29 @@ void dos_set_interrupt_vector(SoftwarePc& machine, std::uint8_t number, FarPoint
 // INT 21h function 4Ch: the program ends; control never comes back.
 [[noreturn]] void dos_terminate(std::uint8_t exit_code);
 
+// What COMMAND.COM keeps of the session: the prompt it shows again when
+// the program has ended (PROMPT $P$G: the drive and folder, then ">").
+struct DosShell {
+  std::string prompt;
+};
+
 // Powers the PC up into a DOS session: text mode 3 of `rows` rows (25, 28,
 // 43 or 50) with the BIOS's own keyboard routine, showing `screen` (one
 // string per row, code page 437, cut to the screen's size) with the cursor
-// on the line after it.
-void start_dos_session(SoftwarePc& machine, const std::vector<std::string>& screen, unsigned rows = 25);
+// on the line after it. The shell's prompt is the one on the last line
+// shown that has one (up to its first ">"), C:\> if none has.
+DosShell start_dos_session(SoftwarePc& machine, const std::vector<std::string>& screen, unsigned rows = 25);
+
+// Back from the program, COMMAND.COM starts a new line and shows its
+// prompt, the cursor after it (and blinking there). Through the BIOS
+// teletype, on the screen only: the process's output is the program's.
+void dos_return_to_shell(SoftwarePc& machine, const DosShell& shell);
+
+// COMMAND.COM waiting at its prompt: the PC runs on, one display frame
+// after another, until the front-end stops it from its frame hand-over
+// (HostStop); key bytes go into the BIOS keyboard buffer meanwhile, where
+// nothing reads them. Needs a frame sink that stops it.
+[[noreturn]] void dos_wait_at_prompt(SoftwarePc& machine);
 
 // The screen the program is normally started from.
 std::vector<std::string> default_dos_screen();

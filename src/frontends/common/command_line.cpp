@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +31,8 @@ constexpr const char* kKeysHelp =
     "whatever the monitor's rate. Its own keys never reach the program: Alt+Enter or F11\n"
     "toggles fullscreen (where the mouse cursor hides over the picture); F12 writes a\n"
     "screenshot, unchained-NNNN.png in the current folder, with the first number not yet\n"
-    "taken. Closing the window ends the run (exit code 0).\n"
+    "taken. At the end it holds the report and the DOS prompt until a key is pressed\n"
+    "(--exit-at-end: it closes at once). Closing the window ends the run (exit 0).\n"
     "\n";
 
 constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
@@ -87,6 +89,7 @@ struct OptionText {
   std::string timing_log;
   std::string screen;
   std::string adapter = "vga";
+  std::string tail;
 };
 
 CommandLine refuse(const std::string& fault) {
@@ -110,6 +113,33 @@ void add_run_options(CLI::App& app, RunOptions& options, OptionText& text) {
       ->type_name("FILE|DIR");
   app.add_option("--frames", text.frames, "Stop (exit 3) if the program has not ended after N display frames")
       ->type_name("N");
+}
+
+// What follows the program's end.
+void add_end_options(CLI::App& app, RunOptions& options, OptionText& text) {
+  app.add_flag("--exit-at-end", options.exit_at_end,
+               "End when the program does (for scripts): no\n"
+               "final screen held in the window, no tail on\n"
+               "a recording");
+  app.add_option("--tail", text.tail,
+                 "With --headless: how long a recording (or a\n"
+                 "shot) goes on after the end, on the final\n"
+                 "screen; 2 by default, 0 for none")
+      ->type_name("SECONDS");
+}
+
+Fault take_end_options(const CLI::App& app, const OptionText& text, RunOptions& options) {
+  if (!app.count("--tail")) return {};
+  if (!options.headless) return "--tail goes with --headless";
+  if (options.exit_at_end) return "--tail and --exit-at-end exclude each other";
+  double seconds = -1;
+  const char* end = text.tail.data() + text.tail.size();
+  const auto [stop, error] = std::from_chars(text.tail.data(), end, seconds, std::chars_format::fixed);
+  if (error != std::errc{} || stop != end || !(seconds >= 0 && seconds <= kLongestTailSeconds)) {
+    return "--tail \"" + text.tail + "\": SECONDS must be a number from 0 to 3600";
+  }
+  options.tail_frames = display_frames_in(seconds);
+  return {};
 }
 
 // How the frames are paced and shown.
@@ -251,6 +281,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   RunOptions options;
   OptionText text;
   add_run_options(app, options, text);
+  add_end_options(app, options, text);
   add_presentation_options(app, options, text);
   add_machine_options(app, options, text);
 
@@ -264,6 +295,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     return refuse(error.what());
   }
   if (const Fault fault = check_options(app, text, options)) return refuse(*fault);
+  if (const Fault fault = take_end_options(app, text, options)) return refuse(*fault);
   return {std::move(options), 0};
 }
 

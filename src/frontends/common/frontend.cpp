@@ -1,10 +1,13 @@
 #include "frontends/common/frontend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
 
+#include "frontends/common/output_file.h"
 #include "frontends/common/png_writer.h"
+#include "platform/scan_codes.h"
 
 namespace unchained::frontends {
 
@@ -30,63 +33,138 @@ void FrontEnd::swap_pixels(const platform::DisplayFrame& frame, platform::RgbIma
 
 void FrontEnd::on_display_frame(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard) {
   const std::uint64_t n = frame.number();
-  if (options_.frame_limit && n >= *options_.frame_limit) {
+  if (!program_exit_code_ && options_.frame_limit && n >= *options_.frame_limit) {
     std::fprintf(stderr, "unchained: stopped after %llu display frames: the program had not ended\n",
                  static_cast<unsigned long long>(*options_.frame_limit));
     throw platform::HostStop{kExitFrameLimit};  // caught where the machine was started (run.cpp)
   }
+  stop_if_output_failed();
   frames_seen_ = n + 1;
   while (next_key_ < options_.keys.size() && options_.keys[next_key_].frame <= n) {
     if (options_.keys[next_key_].frame == n) keyboard.send(options_.keys[next_key_].byte);
     ++next_key_;
   }
+  write_outputs(frame);
+  if (program_exit_code_) {
+    present_in_tail(frame, keyboard);
+  } else {
+    present(frame, keyboard);
+  }
+}
+
+namespace {
+
+// The key bytes present() sends, passed on, watching for a key pressed.
+class KeyPressWatch final : public platform::KeyboardLine {
+ public:
+  explicit KeyPressWatch(platform::KeyboardLine& line) : line_(line) {}
+  void send(std::uint8_t byte) override {
+    line_.send(byte);
+    if (byte < platform::kBreakBit) pressed_ = true;  // a make code, repeats among them
+  }
+  bool pressed() const { return pressed_; }
+
+ private:
+  platform::KeyboardLine& line_;
+  bool pressed_ = false;
+};
+
+}  // namespace
+
+// The tail ends after its last frame has been presented, or at a key: the
+// stop unwinds the PC from its wait at the prompt (run.cpp).
+void FrontEnd::present_in_tail(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard) {
+  KeyPressWatch watch(keyboard);
+  present(frame, watch);
+  if ((tail_.until_key && watch.pressed()) || frame.number() + 1 >= tail_end_) {
+    throw platform::HostStop{*program_exit_code_};
+  }
+}
+
+bool FrontEnd::program_ended(int exit_code) {
+  program_exit_code_ = exit_code;
+  tail_ = tail();
+  if (tail_.until_key) {
+    tail_end_ = ~std::uint64_t{0};
+    return true;
+  }
+  tail_end_ = frames_seen_ + tail_.frames;
+  return tail_.frames > 0;
+}
+
+std::uint64_t FrontEnd::frames_wanted_after_end() const {
+  if (options_.exit_at_end) return 0;
+  if (options_.record_dir || options_.record_video) return options_.tail_frames;
+  std::uint64_t wanted = 0;
   for (std::size_t i = 0; i < options_.shots.size(); ++i) {
-    if (options_.shots[i].frame != n) continue;
-    if (!write_png(options_.shots[i].path, pixels(frame))) {
-      std::fprintf(stderr, "unchained: cannot write %s\n", options_.shots[i].path.c_str());
+    const std::uint64_t frame = options_.shots[i].frame;
+    if (shots_taken_.count(i) || frame < frames_seen_ || frame - frames_seen_ >= options_.tail_frames) continue;
+    wanted = std::max(wanted, frame - frames_seen_ + 1);
+  }
+  return wanted;
+}
+
+// The frame's shots and recording. A write that fails stops the run: its
+// line names the file and the reason, and the exit code says 4.
+void FrontEnd::write_outputs(const platform::DisplayFrame& frame) {
+  try {
+    for (std::size_t i = 0; i < options_.shots.size(); ++i) {
+      if (options_.shots[i].frame != frame.number()) continue;
+      shots_taken_.insert(i);
+      write_png(options_.shots[i].path, pixels(frame));
     }
-    shots_taken_.insert(i);
+    if (options_.record_dir) record_frame(frame.number(), pixels(frame));
+    if (options_.record_video) record_video(pixels(frame));
+  } catch (const OutputFailed& failure) {
+    std::fprintf(stderr, "unchained: %s\n", failure.what());
+    throw platform::HostStop{kExitOutputFailed};
   }
-  if (options_.record_dir) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(n));
-    const std::string path = *options_.record_dir + name;
-    if (!write_png(path, pixels(frame))) std::fprintf(stderr, "unchained: cannot write %s\n", path.c_str());
-  }
-  if (options_.record_video) record_video(pixels(frame));
-  present(frame, keyboard);
+}
+
+void FrontEnd::record_frame(std::uint64_t n, const platform::RgbImage& image) {
+  // Made with the first frame, as the video is begun.
+  if (!record_folder_made_) make_output_folder(*options_.record_dir);
+  record_folder_made_ = true;
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(n));
+  write_png(*options_.record_dir + name, image);
 }
 
 void FrontEnd::record_video(const platform::RgbImage& image) {
-  if (recording_failed_) return;
   // Started with the first frame, so that a run that never shows one
   // (no window after all) leaves no empty file behind.
-  if (!recorder_) {
-    try {
-      recorder_ = std::make_unique<VideoRecorder>(options_.ffmpeg, *options_.record_video);
-    } catch (const RecordingFailed& error) {
-      std::fprintf(stderr, "unchained: --record: %s\n", error.what());
-      recording_failed_ = true;
-      return;
-    }
+  if (!recorder_) recorder_ = std::make_unique<VideoRecorder>(options_.ffmpeg, *options_.record_video);
+  try {
+    recorder_->add(image);
+  } catch (const OutputFailed&) {
+    recorder_.reset();  // ffmpeg has ended; its unfinished file goes
+    throw;
   }
-  recorder_->add(image);
+}
+
+void FrontEnd::stop_if_output_failed() const {
+  if (timing_ && timing_->failure()) {
+    std::fprintf(stderr, "unchained: %s\n", timing_->failure()->c_str());
+    throw platform::HostStop{kExitOutputFailed};
+  }
 }
 
 bool FrontEnd::finish() {
-  bool complete = !recording_failed_;
-  if (recorder_) {
-    std::string fault;
-    if (!recorder_->finish(fault)) {
-      std::fprintf(stderr, "unchained: --record: %s; %s may be incomplete\n", fault.c_str(),
-                   options_.record_video->c_str());
+  bool complete = true;
+  const auto finish_one = [&complete](auto&& step) {
+    try {
+      step();
+    } catch (const OutputFailed& failure) {
+      std::fprintf(stderr, "unchained: %s\n", failure.what());
       complete = false;
     }
-    recorder_.reset();
-  }
-  if (timing_ && !timing_->write()) {
-    std::fprintf(stderr, "unchained: cannot write %s\n", options_.timing_log->c_str());
-    complete = false;
+  };
+  if (recorder_) finish_one([this] { recorder_->finish(); });
+  recorder_.reset();
+  if (timing_ && timing_->failure()) {
+    complete = false;  // named when it failed
+  } else if (timing_) {
+    finish_one([this] { timing_->finish(); });
   }
   return complete;
 }

@@ -5,13 +5,15 @@
 // is the subclass's.
 //
 // A front-end stops a run by throwing platform::HostStop from
-// on_display_frame or present (the --frames bound, a closed window); it
-// unwinds the PC and the program to the caller of the machine, run_machine
-// in native/run.cpp, which catches it.
+// on_display_frame or present (the --frames bound, a closed window, the
+// end of the tail after the program's end); it unwinds the PC and the
+// program to the caller of the machine, run_machine in native/run.cpp,
+// which catches it.
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -35,6 +37,13 @@ class FrontEnd : public platform::FrameSink {
   // thread; the window runs it on a thread of its own.
   virtual int drive(const std::function<int()>& machine) { return machine(); }
 
+  // The program has ended with `exit_code`, and DOS is back at its prompt
+  // on the screen. True if this front-end goes on showing that screen (the
+  // tail): the PC then waits at the prompt, handing frames over, until the
+  // front-end stops it with the program's exit code. The --frames bound
+  // counts the frames of the run only, never the tail's.
+  bool program_ended(int exit_code);
+
   // After the run: ends the recording and writes the timing log, naming
   // on standard error whatever failed. False if anything did.
   bool finish();
@@ -45,6 +54,20 @@ class FrontEnd : public platform::FrameSink {
 
  protected:
   virtual void present(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard) = 0;
+  // How long the front-end goes on once the program has ended: a number of
+  // frames (none: the run ends with the program), or until a key reaches
+  // the PC from present().
+  struct Tail {
+    std::uint64_t frames = 0;
+    bool until_key = false;
+  };
+  virtual Tail tail() const { return {}; }
+  // The frames after the end that the outputs ask for: the whole tail
+  // (--tail) when recording, else as many as the shots named in it need.
+  std::uint64_t frames_wanted_after_end() const;
+  // The exit code of a stop by the front-end: the program's once it has
+  // ended, 0 before (the run was ended from outside).
+  int stop_code() const { return program_exit_code_ ? *program_exit_code_ : kExitEnded; }
   // The frame's pixels, rendered at most once per frame.
   const platform::RgbImage& pixels(const platform::DisplayFrame& frame);
   // The same pixels exchanged for `other`'s storage, for handing on.
@@ -59,6 +82,7 @@ class FrontEnd : public platform::FrameSink {
 
  private:
   void record_video(const platform::RgbImage& image);
+  void present_in_tail(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard);
 
   const RunOptions& options_;
   std::size_t next_key_ = 0;
@@ -69,6 +93,9 @@ class FrontEnd : public platform::FrameSink {
   std::unique_ptr<VideoRecorder> recorder_;
   bool recording_failed_ = false;
   std::unique_ptr<TimingLog> timing_;
+  std::optional<int> program_exit_code_;  // once the program has ended
+  Tail tail_;
+  std::uint64_t tail_end_ = 0;  // the first frame after the tail
 };
 
 }  // namespace unchained::frontends

@@ -2,6 +2,7 @@
 // What the command line asks of a run. These options belong to the host;
 // the program itself sees no arguments.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,13 @@
 #include "platform/software_pc.h"
 
 namespace unchained::frontends {
+
+// The display frames nearest to `seconds` at the display's rate.
+inline std::uint64_t display_frames_in(double seconds) {
+  return static_cast<std::uint64_t>(std::llround(seconds * platform::kFramesPerSecond));
+}
+inline constexpr double kDefaultTailSeconds = 2.0;
+inline constexpr double kLongestTailSeconds = 3600.0;
 
 struct ScriptedKey {
   std::uint64_t frame;  // the byte enters the keyboard controller at this frame's retrace
@@ -34,6 +42,10 @@ struct RunOptions {
   bool integer_scale = false;               // the window scales by whole multiples only
   std::optional<std::string> timing_log;    // hand-over and presentation times of every frame
   std::optional<std::uint64_t> frame_limit;
+  // After the program's end: the window holds the final screen until a key
+  // unless exit_at_end; a headless recording goes on for tail_frames.
+  bool exit_at_end = false;
+  std::uint64_t tail_frames = display_frames_in(kDefaultTailSeconds);
   platform::AdapterKind adapter = platform::AdapterKind::vga;
   unsigned text_rows = 25;                         // the DOS screen the program starts on
   std::optional<std::vector<std::string>> screen;  // its rows in code page 437; a prompt if absent

@@ -56,7 +56,7 @@ void WindowFrontEnd::present(const platform::DisplayFrame& frame, platform::Keyb
   pacer_.wait_until(frame.time());
   // The window has been closed: the run stops here, at a retrace, and the
   // stop unwinds the machine back to run_machine (run.cpp).
-  if (stop_) throw platform::HostStop{0};
+  if (stop_) throw platform::HostStop{stop_code()};
   handed_over(frame.number());
   keys_.take_all(key_bytes_);
   for (const std::uint8_t byte : key_bytes_) keyboard.send(byte);

@@ -35,6 +35,8 @@ class WindowFrontEnd final : public FrontEnd {
  protected:
   // On the machine's thread, at every retrace.
   void present(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard) override;
+  // The final screen stays on show until a key or the window's close.
+  Tail tail() const override { return options().exit_at_end ? Tail{} : Tail{0, true}; }
 
  private:
   struct Sdl;

@@ -289,7 +289,7 @@ TEST(PngTest, FilesCarryThePixelAspectThatShowsThemAtFourByThree) {
     EXPECT_EQ(density.down, d.down) << d.width << "x" << d.height;
 
     const std::string path = (folder.path() / "frame.png").string();
-    ASSERT_TRUE(write_png(path, telling_image(d.width, d.height)));
+    ASSERT_NO_THROW(write_png(path, telling_image(d.width, d.height)));
     std::FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -317,14 +317,13 @@ TEST(PngTest, NumberedScreenshotsTakeTheFirstFreeNumberAndNeverReplaceAFile) {
   const platform::RgbImage image = telling_image(320, 200);
   std::vector<std::string> written;
   for (int i = 0; i < 3; ++i) {
-    const auto path = write_numbered_png(folder.path(), image);
-    ASSERT_TRUE(path);
-    written.push_back(path->filename().string());
+    const fs::path path = write_numbered_png(folder.path(), image);
+    written.push_back(path.filename().string());
   }
   EXPECT_EQ(written, (std::vector<std::string>{"unchained-0001.png", "unchained-0003.png", "unchained-0004.png"}));
   std::ifstream in(kept);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's");
-  EXPECT_FALSE(write_numbered_png(folder.path() / "no-such-folder", image));
+  EXPECT_THROW(write_numbered_png(folder.path() / "no-such-folder", image), OutputFailed);
 }
 
 // ---------------------------------------------------------------- video
@@ -419,18 +418,23 @@ TEST(VideoRecordingTest, FramesReachTheRecordingProcessWhole) {
   recorder.add(telling_image(320, 200));
   recorder.add(telling_image(720, 400));
   recorder.add(telling_image(320, 400));
-  std::string fault;
-  ASSERT_TRUE(recorder.finish(fault)) << fault;
+  recorder.finish();
   EXPECT_EQ(fs::file_size(video), 3u * kVideoWidth * kVideoHeight * 3);
 }
 
 TEST(VideoRecordingTest, ARecordingProcessThatFailsIsReported) {
   TempFolder folder;
-  VideoRecorder recorder(stand_in(folder.path(), true).string(), (folder.path() / "show.mp4").string());
-  for (int i = 0; i < 3; ++i) recorder.add(telling_image(320, 200));
-  std::string fault;
-  EXPECT_FALSE(recorder.finish(fault));
-  EXPECT_FALSE(fault.empty());
+  const fs::path ffmpeg = stand_in(folder.path(), true);
+  VideoRecorder recorder(ffmpeg.string(), (folder.path() / "show.mp4").string());
+  try {
+    for (int i = 0; i < 3; ++i) recorder.add(telling_image(320, 200));
+    recorder.finish();
+    ADD_FAILURE() << "a recording whose ffmpeg failed was finished";
+  } catch (const RecordingFailed& failure) {
+    EXPECT_NE(std::string(failure.what()).find("show.mp4: ffmpeg"), std::string::npos) << failure.what();
+  }
+  // Nothing is left of it: neither the video nor its temporary.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1) << "only " << ffmpeg;
   EXPECT_THROW(VideoRecorder((folder.path() / "no-such-program").string(), "x.mp4"), RecordingFailed);
 }
 

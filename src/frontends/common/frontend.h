@@ -44,8 +44,9 @@ class FrontEnd : public platform::FrameSink {
   // counts the frames of the run only, never the tail's.
   bool program_ended(int exit_code);
 
-  // After the run: ends the recording and writes the timing log, naming
-  // on standard error whatever failed. False if anything did.
+  // After the run: ends the recording and puts it and the timing log in
+  // place, naming on standard error whatever failed. False if anything
+  // did, now or during the run.
   bool finish();
 
   // Shots whose frame never came, for the closing message.
@@ -81,7 +82,10 @@ class FrontEnd : public platform::FrameSink {
   }
 
  private:
+  void write_outputs(const platform::DisplayFrame& frame);
+  void record_frame(std::uint64_t n, const platform::RgbImage& image);
   void record_video(const platform::RgbImage& image);
+  void stop_if_output_failed() const;
   void present_in_tail(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard);
 
   const RunOptions& options_;
@@ -91,7 +95,7 @@ class FrontEnd : public platform::FrameSink {
   platform::RgbImage image_;
   std::uint64_t rendered_frame_ = ~std::uint64_t{0};
   std::unique_ptr<VideoRecorder> recorder_;
-  bool recording_failed_ = false;
+  bool record_folder_made_ = false;
   std::unique_ptr<TimingLog> timing_;
   std::optional<int> program_exit_code_;  // once the program has ended
   Tail tail_;

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "platform/vga/rgb_image.h"
@@ -21,13 +20,18 @@ struct PixelDensity {
 };
 PixelDensity density_for_four_by_three(int width, int height);
 
-// Writes the image as an 8-bit RGB PNG; false if the file cannot be written.
-bool write_png(const std::string& path, const platform::RgbImage& image);
+// The image as the bytes of an 8-bit RGB PNG file; throws OutputFailed if
+// libpng cannot make one (out of memory).
+std::string png_bytes(const platform::RgbImage& image);
+
+// Writes the image as a PNG file at `path`, whole or not at all (see
+// output_file.h); throws OutputFailed naming the file and the reason.
+void write_png(const std::string& path, const platform::RgbImage& image);
 
 // Writes the image as folder/unchained-NNNN.png with the first number from
 // 0001 whose file does not exist yet (never replacing one, even if another
-// process makes files at the same time); the path written, or none.
-std::optional<std::filesystem::path> write_numbered_png(const std::filesystem::path& folder,
-                                                        const platform::RgbImage& image);
+// process makes files at the same time); the path written. Throws
+// OutputFailed.
+std::filesystem::path write_numbered_png(const std::filesystem::path& folder, const platform::RgbImage& image);
 
 }  // namespace unchained::frontends

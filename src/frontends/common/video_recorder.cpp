@@ -3,8 +3,10 @@
 #include "frontends/common/picture_scaler.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,74 +102,125 @@ const std::vector<std::uint8_t>& FrameScaler::scale(const platform::RgbImage& im
   return out_;
 }
 
-VideoRecorder::VideoRecorder(const std::string& ffmpeg, const std::string& path) {
+namespace {
+
+// ffmpeg in a process group of its own, with hang-ups held off (blocked,
+// which for a program that never unblocks them is to ignore them): a
+// hang-up or Ctrl+C for the program's group, as when its terminal is
+// closed, reaches the program, which ends the stream, and ffmpeg finishes
+// the file.
+struct SpawnAttributes {
+  SpawnAttributes() {
+    posix_spawnattr_init(&attributes);
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    sigaddset(&mask, SIGHUP);
+    posix_spawnattr_setsigmask(&attributes, &mask);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  posix_spawnattr_t attributes;
+};
+
+struct SpawnFileActions {
+  SpawnFileActions() { posix_spawn_file_actions_init(&actions); }
+  ~SpawnFileActions() { posix_spawn_file_actions_destroy(&actions); }
+  SpawnFileActions(const SpawnFileActions&) = delete;
+  SpawnFileActions& operator=(const SpawnFileActions&) = delete;
+  posix_spawn_file_actions_t actions;
+};
+
+// How ffmpeg ended. Its errno does not reach here; a file system with no
+// room left where it was writing says the likely reason.
+std::string how_it_ended(int status, const std::string& writing) {
+  std::string how = WIFEXITED(status)     ? "exit code " + std::to_string(WEXITSTATUS(status))
+                    : WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                          : "status " + std::to_string(status);
+  struct statvfs disk {};
+  if (!writing.empty() && ::statvfs(writing.c_str(), &disk) == 0 && disk.f_bavail == 0) how += "; disk full";
+  return how;
+}
+
+}  // namespace
+
+VideoRecorder::VideoRecorder(const std::string& ffmpeg, const std::string& path) : output_(path) {
   int ends[2];
   // A socket rather than a pipe: a send to an ffmpeg that has gone fails
   // with EPIPE (MSG_NOSIGNAL) instead of raising SIGPIPE in the whole process.
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-    throw RecordingFailed(std::string("cannot make a socket for ffmpeg: ") + std::strerror(errno));
+    throw RecordingFailed("cannot write " + path + ": cannot make a socket for ffmpeg: " + std::strerror(errno));
   }
   std::vector<std::string> args = ffmpeg_arguments(path);
+  // ffmpeg writes the temporary (made empty, and replaced by it: -y), which
+  // goes in place once ffmpeg has finished it.
+  args.back() = "file:" + output_.temporary();
   args.insert(args.begin(), ffmpeg);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+  SpawnFileActions files;
+  posix_spawn_file_actions_adddup2(&files.actions, ends[1], STDIN_FILENO);
   // Standard output is the program's console; ffmpeg's must not mix in.
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-  const int spawned = ::posix_spawn(&pid_, ffmpeg.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  posix_spawn_file_actions_addopen(&files.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&files.actions, STDERR_FILENO + 1);
+  const SpawnAttributes attributes;
+  const int spawned =
+      ::posix_spawn(&pid_, ffmpeg.c_str(), &files.actions, &attributes.attributes, argv.data(), environ);
   ::close(ends[1]);
   if (spawned != 0) {
     ::close(ends[0]);
     pid_ = -1;
-    throw RecordingFailed("cannot start " + ffmpeg + ": " + std::strerror(spawned));
+    throw RecordingFailed("cannot write " + path + ": cannot start " + ffmpeg + ": " + std::strerror(spawned));
   }
   socket_ = ends[0];
 }
 
-VideoRecorder::~VideoRecorder() {
-  std::string ignored;
-  finish(ignored);
-}
+VideoRecorder::~VideoRecorder() { wait_for_ffmpeg(); }
 
 void VideoRecorder::add(const platform::RgbImage& frame) {
-  if (broken_ || socket_ < 0) return;
+  if (socket_ < 0) throw RecordingFailed("cannot write " + output_.path() + ": the recording has ended");
   const std::vector<std::uint8_t>& bytes = scaler_.scale(frame);
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = ::send(socket_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EINTR) continue;
-      broken_ = true;
-      return;
+      const std::string how = how_it_ended(wait_for_ffmpeg(), output_.temporary());
+      output_.discard();
+      throw RecordingFailed("cannot write " + output_.path() + ": ffmpeg stopped taking frames after " +
+                            std::to_string(frames_) + " (" + how + ")");
     }
     sent += static_cast<std::size_t>(n);
   }
   ++frames_;
 }
 
-bool VideoRecorder::finish(std::string& fault) {
-  if (pid_ < 0) return true;
-  ::close(socket_);  // the end of the stream: ffmpeg finishes the file
+int VideoRecorder::wait_for_ffmpeg() {
+  if (socket_ >= 0) ::close(socket_);  // the end of the stream: ffmpeg finishes the file
   socket_ = -1;
-  int status = 0;
-  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  if (pid_ < 0) return status_;
+  while (::waitpid(pid_, &status_, 0) < 0) {
+    if (errno != EINTR) {
+      status_ = -1;
+      break;
+    }
   }
   pid_ = -1;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !broken_) return true;
-  if (broken_) {
-    fault = "ffmpeg stopped taking frames after " + std::to_string(frames_);
-  } else if (WIFEXITED(status)) {
-    fault = "ffmpeg failed with exit code " + std::to_string(WEXITSTATUS(status));
-  } else {
-    fault = "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status));
+  return status_;
+}
+
+void VideoRecorder::finish() {
+  const int status = wait_for_ffmpeg();
+  if (status != 0) {
+    const std::string how = how_it_ended(status, output_.temporary());
+    output_.discard();
+    throw RecordingFailed("cannot write " + output_.path() + ": ffmpeg failed (" + how + ")");
   }
-  return false;
+  output_.commit();
 }
 
 }  // namespace unchained::frontends

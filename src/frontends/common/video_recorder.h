@@ -11,11 +11,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "frontends/common/output_file.h"
 #include "platform/vga/display_aspect.h"
 #include "platform/vga/display_frame.h"
 
@@ -48,27 +48,35 @@ class FrameScaler {
   std::vector<std::uint8_t> out_ = std::vector<std::uint8_t>(static_cast<std::size_t>(kVideoWidth) * kVideoHeight * 3);
 };
 
-struct RecordingFailed : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A recording that cannot go on or be finished; what() names the file.
+struct RecordingFailed : OutputFailed {
+  using OutputFailed::OutputFailed;
 };
 
 class VideoRecorder {
  public:
-  // Starts `ffmpeg` writing `path`; throws RecordingFailed if it cannot.
+  // Starts `ffmpeg` writing `path`'s temporary; throws OutputFailed if it cannot.
   VideoRecorder(const std::string& ffmpeg, const std::string& path);
+  // Ends the stream and waits for ffmpeg; the file is put in place only by finish().
   ~VideoRecorder();
   VideoRecorder(const VideoRecorder&) = delete;
   VideoRecorder& operator=(const VideoRecorder&) = delete;
 
+  // Sends a frame; throws RecordingFailed if ffmpeg takes no more (it has
+  // then been waited for, and the file will not be put in place).
   void add(const platform::RgbImage& frame);
-  // Ends the stream and waits for ffmpeg to write the file: true if it did;
-  // otherwise `fault` says why.
-  bool finish(std::string& fault);
+  // Ends the stream, waits for ffmpeg to finish the file and puts it in
+  // place; throws OutputFailed, the unfinished file removed.
+  void finish();
 
  private:
+  // Closes the stream and waits for ffmpeg to end (once); its wait status.
+  int wait_for_ffmpeg();
+
+  OutputFile output_;
   pid_t pid_ = -1;
   int socket_ = -1;
-  bool broken_ = false;
+  int status_ = 0;
   std::uint64_t frames_ = 0;
   FrameScaler scaler_;
 };

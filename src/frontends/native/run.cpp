@@ -17,11 +17,6 @@ namespace unchained::frontends {
 
 namespace {
 
-void write_stdout(std::string_view bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  std::fflush(stdout);
-}
-
 bool started_at_a_terminal() {
   return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1 && terminal_at_hand();
 }
@@ -55,8 +50,8 @@ void name_missed_shots(const FrontEnd& front_end) {
 // and the intro from whatever operation they were in. It is caught here,
 // the one place, and both are then destroyed unused: nothing runs on a
 // machine that has been stopped.
-int run_machine(const RunOptions& options, platform::FrameSink& sink) {
-  platform::SoftwarePc machine({.adapter = options.adapter, .console = write_stdout});
+int run_machine(const RunOptions& options, StandardOutput& console, platform::FrameSink& sink) {
+  platform::SoftwarePc machine({.adapter = options.adapter, .console = [&console](std::string_view bytes) { console.write(bytes); }});
   platform::start_dos_session(machine, options.screen ? *options.screen : platform::default_dos_screen(),
                               options.text_rows);
   machine.set_raster(options.raster);
@@ -75,7 +70,7 @@ int run_machine(const RunOptions& options, platform::FrameSink& sink) {
 
 }  // namespace
 
-int run_intro(const RunOptions& options) {
+int run_intro(const RunOptions& options, StandardOutput& console) {
   std::unique_ptr<FrontEnd> front_end;
   try {
     front_end = make_front_end(options);
@@ -87,11 +82,10 @@ int run_intro(const RunOptions& options) {
                  error.what());
     return kExitNoDisplay;
   }
-  if (options.record_dir) std::filesystem::create_directories(*options.record_dir);
 
   int exit_code = 0;
   try {
-    exit_code = front_end->drive([&] { return run_machine(options, *front_end); });
+    exit_code = front_end->drive([&] { return run_machine(options, console, *front_end); });
   } catch (const WindowUnavailable& error) {
     std::fprintf(stderr, "unchained: the window failed (%s); run with --headless to go without one\n", error.what());
     front_end->finish();
@@ -100,6 +94,11 @@ int run_intro(const RunOptions& options) {
   const bool complete = front_end->finish() && front_end->missed_shots().empty();
   name_missed_shots(*front_end);
   return final_exit_code(exit_code, complete);
+}
+
+int run_intro(const RunOptions& options) {
+  StandardOutput console;
+  return run_intro(options, console);
 }
 
 }  // namespace unchained::frontends

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 
+#include "frontends/common/output_file.h"
 #include "frontends/common/png_writer.h"
 #include "frontends/window/sdl_keymap.h"
 
@@ -14,13 +14,12 @@ namespace {
 // The frame on show as unchained-NNNN.png in the current folder.
 void screenshot(const platform::RgbImage* on_show) {
   if (!on_show) return;
-  std::error_code error;
-  const std::filesystem::path folder = std::filesystem::current_path(error);
-  const auto written = error ? std::nullopt : write_numbered_png(folder, *on_show);
-  if (written) {
-    std::fprintf(stderr, "unchained: screenshot %s\n", written->filename().c_str());
-  } else {
-    std::fprintf(stderr, "unchained: cannot write a screenshot in %s\n", folder.c_str());
+  try {
+    const std::filesystem::path written = write_numbered_png(".", *on_show);
+    std::fprintf(stderr, "unchained: screenshot %s\n", written.filename().c_str());
+  } catch (const OutputFailed& failure) {
+    // The show goes on: a screenshot is the user's, not the command line's.
+    std::fprintf(stderr, "unchained: screenshot: %s\n", failure.what());
   }
 }
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "frontends/common/output_file.h"
-#include "frontends/common/output_file.h"
 #include "frontends/common/png_writer.h"
 #include "platform/scan_codes.h"
 
@@ -39,7 +38,6 @@ void FrontEnd::on_display_frame(const platform::DisplayFrame& frame, platform::K
                  static_cast<unsigned long long>(*options_.frame_limit));
     throw platform::HostStop{kExitFrameLimit};  // caught where the machine was started (run.cpp)
   }
-  stop_if_output_failed();
   stop_if_output_failed();
   frames_seen_ = n + 1;
   while (next_key_ < options_.keys.size() && options_.keys[next_key_].frame <= n) {

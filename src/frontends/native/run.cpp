@@ -50,10 +50,10 @@ void name_missed_shots(const FrontEnd& front_end) {
 // and the intro from whatever operation they were in. It is caught here,
 // the one place, and both are then destroyed unused: nothing runs on a
 // machine that has been stopped.
-int run_machine(const RunOptions& options, StandardOutput& console, platform::FrameSink& sink) {
+int run_machine(const RunOptions& options, StandardOutput& console, FrontEnd& sink) {
   platform::SoftwarePc machine({.adapter = options.adapter, .console = [&console](std::string_view bytes) { console.write(bytes); }});
-  platform::start_dos_session(machine, options.screen ? *options.screen : platform::default_dos_screen(),
-                              options.text_rows);
+  const platform::DosShell shell = platform::start_dos_session(
+      machine, options.screen ? *options.screen : platform::default_dos_screen(), options.text_rows);
   machine.set_raster(options.raster);
   machine.set_frame_sink(&sink);
   // DOS sits at its prompt until the program starts, a tick before the
@@ -62,7 +62,11 @@ int run_machine(const RunOptions& options, StandardOutput& console, platform::Fr
   machine.advance_to(platform::retrace_start(0) - 1);
   Intro intro(machine);
   try {
-    return intro.run();
+    const int exit_code = intro.run();
+    // Back at the DOS prompt, which the front-end may go on showing.
+    platform::dos_return_to_shell(machine, shell);
+    if (sink.program_ended(exit_code)) platform::dos_wait_at_prompt(machine);
+    return exit_code;
   } catch (const platform::HostStop& stop) {
     return stop.exit_code;
   }

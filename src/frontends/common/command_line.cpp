@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "frontends/common/completion.h"
+#include "frontends/common/help_formatter.h"
 #include "frontends/common/key_script.h"
 #include "frontends/common/screen_file.h"
 #include "frontends/common/video_recorder.h"
@@ -108,7 +110,8 @@ void add_run_options(CLI::App& app, RunOptions& options, OptionText& text) {
       ->type_name("SCRIPT");
   app.add_option("--shot", text.shots, "Write display frame FRAME as a PNG (repeatable)")->type_name("FRAME:FILE.png");
   app.add_option("--record", text.record,
-                 "Record every display frame: into a video through ffmpeg (FILE.mp4, .mkv or .webm;\n"
+                 "Record every display frame, headless and faster than real time unless --window\n"
+                 "or --terminal is given: into a video through ffmpeg (FILE.mp4, .mkv or .webm;\n"
                  "1600x1200 at the display's exact 70.086 Hz), or as DIR/frame-NNNNNN.png")
       ->type_name("FILE|DIR");
   app.add_option("--frames", text.frames, "Stop (exit 3) if the program has not ended after N display frames")
@@ -179,9 +182,37 @@ Fault take_frame_limit(const std::string& frames, RunOptions& options) {
   return {};
 }
 
-Fault check_modes(const RunOptions& options) {
+// Which front-end presents the run, and how the window starts.
+void add_window_options(CLI::App& app, RunOptions& options) {
+  app.add_flag("--window", options.window, "With --record, watch the run in the window, in real time");
+  app.add_flag("--fullscreen", options.fullscreen, "Start the window in desktop fullscreen");
+  app.add_option("--scale", options.window_scale, "Open the window at N times 640x480, N from 1 to 12; 960x720 without")
+      ->check(CLI::Range(1u, 12u).description(""))
+      ->type_name("N");
+  app.add_flag("--verbose", options.verbose,
+               "Show SDL's and the desktop libraries' messages on standard error, and the video driver and "
+               "renderer the window took");
+}
+
+// The front-end the options name: the window unless another is named, but
+// headless for a recording that is not to be watched. At most one is
+// named, and the window's own options go with the window only.
+Fault check_front_end(const CLI::App& app, RunOptions& options) {
+  std::string named;
+  for (const char* front_end : {"--headless", "--terminal", "--window"}) {
+    if (!app.count(front_end)) continue;
+    if (!named.empty()) return named + " and " + front_end + " exclude each other";
+    named = front_end;
+  }
+  if (named.empty() && app.count("--record")) options.headless = true;
   if (options.realtime && !options.headless) return "--realtime goes with --headless";
-  if (options.terminal && options.headless) return "--terminal and --headless exclude each other";
+  if (!options.headless && !options.terminal) return {};
+  const std::string instead = named.empty()           ? "--record runs headless unless --window is given"
+                              : named == "--terminal" ? "--terminal draws on the terminal instead"
+                                                      : "--headless runs without one";
+  for (const char* window_only : {"--fullscreen", "--scale", "--integer-scale"}) {
+    if (app.count(window_only)) return std::string(window_only) + " is for the window, and " + instead;
+  }
   return {};
 }
 
@@ -238,7 +269,7 @@ Fault check_options(const CLI::App& app, const OptionText& text, RunOptions& opt
   if (app.count("--frames")) {
     if (Fault fault = take_frame_limit(text.frames, options)) return fault;
   }
-  if (Fault fault = check_modes(options)) return fault;
+  if (Fault fault = check_front_end(app, options)) return fault;
   options.adapter = text.adapter == "ega" ? platform::AdapterKind::ega : platform::AdapterKind::vga;
   if (app.count("--keys")) {
     if (Fault fault = take_keys(text.keys, options)) return fault;
@@ -274,6 +305,7 @@ bool can_write_folder(const std::string& path) {
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
   CLI::App app{kDescription, "unchained"};
+  app.formatter(std::make_shared<HelpFormatter>());
   app.footer(std::string(kKeysHelp) + kExitCodesHelp);
   app.set_version_flag("--version", "unchained " UNCHAINED_VERSION);
   add_completion_option(app);
@@ -284,6 +316,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   add_end_options(app, options, text);
   add_presentation_options(app, options, text);
   add_machine_options(app, options, text);
+  add_window_options(app, options);
 
   try {
     app.parse(argc, argv);

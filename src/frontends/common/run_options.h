@@ -40,6 +40,11 @@ struct RunOptions {
   std::string ffmpeg;                       // the ffmpeg that records it, found before the run
   bool raster = false;                      // DAC changes shown on the scan line they were made on
   bool integer_scale = false;               // the window scales by whole multiples only
+  // The window: with --record it is shown only when asked for, and how it starts.
+  bool window = false;
+  bool fullscreen = false;    // desktop fullscreen from the start
+  unsigned window_scale = 0;  // its size in multiples of 640 x 480; 0: 960 x 720
+  bool verbose = false;       // SDL's and the desktop's messages on standard error
   std::optional<std::string> timing_log;    // hand-over and presentation times of every frame
   std::optional<std::uint64_t> frame_limit;
   // After the program's end: the window holds the final screen until a key

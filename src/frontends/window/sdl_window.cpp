@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_opengl.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,14 @@ namespace unchained::frontends {
 namespace {
 
 constexpr const char* kTitle = "unchained";
-constexpr int kInitialWidth = 960;
-constexpr int kInitialHeight = kInitialWidth * platform::kDisplayAspect.height / platform::kDisplayAspect.width;
+// 640 x 480, the 4:3 the show's pixels make on the monitor; 1.5 times it
+// unless --scale says otherwise.
+constexpr int kScaleWidth = 640;
+constexpr int kScaleHeight = kScaleWidth * platform::kDisplayAspect.height / platform::kDisplayAspect.width;
+constexpr int kDefaultWidth = kScaleWidth * 3 / 2;
+constexpr int kDefaultHeight = kScaleHeight * 3 / 2;
+
+void discard_message(void*, int, SDL_LogPriority, const char*) {}
 
 // Whether the renderer draws with the CPU: SDL's software renderer, or
 // OpenGL on Mesa's software rasterisers (a machine without a GPU, Xvfb).
@@ -44,6 +51,17 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
   return renderer;
 }
 
+// For --verbose: which driver SDL took and how the frames reach the window.
+void say_how_it_draws(SDL_Renderer* renderer) {
+  std::string how = "drawn by the CPU into the window surface";
+  SDL_RendererInfo info{};
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) {
+    how = std::string("renderer ") + (info.name ? info.name : "?") +
+          ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : " without vsync");
+  }
+  std::fprintf(stderr, "unchained: SDL video driver %s, %s\n", SDL_GetCurrentVideoDriver(), how.c_str());
+}
+
 }  // namespace
 
 void fail_with_sdl_error(const char* what) { throw WindowUnavailable(std::string(what) + ": " + SDL_GetError()); }
@@ -52,6 +70,25 @@ bool takes_frame_pixels(const SDL_Surface* surface) {
   if (!surface) return false;
   const Uint32 format = surface->format->format;
   return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+SDL_Point windowed_size(unsigned scale) {
+  if (scale == 0) return {kDefaultWidth, kDefaultHeight};
+  return {kScaleWidth * static_cast<int>(scale), kScaleHeight * static_cast<int>(scale)};
+}
+
+SdlWindow::Log::Log(bool verbose) {
+  SDL_LogGetOutputFunction(&output, &output_data);
+  if (verbose) {
+    SDL_LogSetAllPriority(SDL_LOG_PRIORITY_VERBOSE);
+  } else {
+    SDL_LogSetOutputFunction(discard_message, nullptr);
+  }
+}
+
+SdlWindow::Log::~Log() {
+  SDL_LogResetPriorities();
+  SDL_LogSetOutputFunction(output, output_data);
 }
 
 SdlWindow::Video::Video() {
@@ -76,14 +113,27 @@ SdlWindow::Video::Video() {
 
 SdlWindow::Video::~Video() { SDL_Quit(); }
 
-SdlWindow::SdlWindow() {
-  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kInitialWidth, kInitialHeight,
-                                 SDL_WINDOW_RESIZABLE));
+SdlWindow::SdlWindow(const WindowStart& start) : log_(start.verbose) {
+  const SDL_Point size = windowed_size(start.scale);
+  windowed_ = {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), size.x, size.y};
+  SDL_Rect place = windowed_;
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (start.fullscreen) {
+    // Made the display's size, as a fullscreen window without a window
+    // manager has to be; the windowed size is what it comes back to.
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(0, &bounds) == 0) place = bounds;
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    fullscreen_ = true;
+    restore_windowed_ = true;
+  }
+  window_.reset(SDL_CreateWindow(kTitle, place.x, place.y, place.w, place.h, flags));
   if (!window_) fail_with_sdl_error("cannot create the window");
   renderer_.reset(create_renderer(window()));
   // Without a GPU the frames are scaled into the window surface by the
   // CPU, which costs a fraction of SDL's software renderer.
   if (draws_without_gpu(renderer()) && takes_frame_pixels(SDL_GetWindowSurface(window()))) renderer_.reset();
+  if (start.verbose) say_how_it_draws(renderer());
   wake_event_ = SDL_RegisterEvents(1);
   if (wake_event_ == static_cast<Uint32>(-1)) fail_with_sdl_error("cannot register an event");
 }
@@ -101,12 +151,49 @@ void SdlWindow::wake() const {
 }
 
 void SdlWindow::toggle_fullscreen(const PictureRect& picture) {
-  if (SDL_SetWindowFullscreen(window(), fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
-  fullscreen_ = !fullscreen_;
+  if (fullscreen_) {
+    leave_fullscreen();
+  } else {
+    enter_fullscreen();
+  }
   int x = 0;
   int y = 0;
   SDL_GetMouseState(&x, &y);
   update_cursor(picture, x, y);
+}
+
+// Desktop fullscreen is the window manager's to carry out. Without one (a
+// bare X server) the window would keep its size while SDL lays the picture
+// out for the whole display, and it would be clipped; so a window that no
+// manager has framed is first moved and sized to the display itself, and
+// given back its place and size afterwards.
+void SdlWindow::enter_fullscreen() {
+  restore_windowed_ = !framed();
+  SDL_Rect bounds{};
+  if (restore_windowed_ && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window()), &bounds) == 0) {
+    SDL_GetWindowPosition(window(), &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window(), &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window(), bounds.x, bounds.y);
+    SDL_SetWindowSize(window(), bounds.w, bounds.h);
+  }
+  fullscreen_ = SDL_SetWindowFullscreen(window(), SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+  if (!fullscreen_) leave_fullscreen();  // refused: back to the window as it was
+}
+
+void SdlWindow::leave_fullscreen() {
+  if (SDL_SetWindowFullscreen(window(), 0) != 0) return;
+  fullscreen_ = false;
+  if (!restore_windowed_) return;
+  SDL_SetWindowSize(window(), windowed_.w, windowed_.h);
+  SDL_SetWindowPosition(window(), windowed_.x, windowed_.y);
+}
+
+bool SdlWindow::framed() const {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  return SDL_GetWindowBordersSize(window(), &top, &left, &bottom, &right) == 0 && (top | left | bottom | right) != 0;
 }
 
 void SdlWindow::update_cursor(const PictureRect& picture, int window_x, int window_y) const {

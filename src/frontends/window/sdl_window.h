@@ -2,9 +2,10 @@
 // The window and its renderer: SDL's video subsystem, the window, and the
 // renderer that presents with vsync where the driver has it, or none when
 // the frames are better drawn by the CPU into the window surface (no GPU).
-// Also what belongs to the window itself: being hidden, its output size,
-// desktop fullscreen, the mouse cursor, and the event that wakes the
-// window thread.
+// Also what belongs to the window itself: its size at the start, being
+// hidden, its output size, desktop fullscreen, the mouse cursor, and the
+// event that wakes the window thread. SDL's own messages stay off standard
+// error unless asked for.
 
 #include <SDL2/SDL.h>
 
@@ -30,9 +31,19 @@ struct SdlDeleter {
   }
 };
 
+// How the window starts.
+struct WindowStart {
+  unsigned scale = 0;       // its size in multiples of 640 x 480; 0: 960 x 720
+  bool fullscreen = false;  // desktop fullscreen
+  bool verbose = false;     // SDL's messages on standard error, and the driver and renderer it took
+};
+
+// The window's size out of fullscreen, in window pixels.
+SDL_Point windowed_size(unsigned scale);
+
 class SdlWindow {
  public:
-  SdlWindow();  // throws WindowUnavailable; whatever was made by then is freed
+  explicit SdlWindow(const WindowStart& start);  // throws WindowUnavailable; whatever was made by then is freed
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
@@ -51,6 +62,14 @@ class SdlWindow {
   void update_cursor(const PictureRect& picture, int window_x, int window_y) const;
 
  private:
+  struct Log {  // where SDL's messages go while the window lives
+    explicit Log(bool verbose);
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+    SDL_LogOutputFunction output = nullptr;  // SDL's own, given back at the end
+    void* output_data = nullptr;
+  };
   struct Video {  // SDL's video subsystem, for as long as the window lives
     Video();
     ~Video();
@@ -58,11 +77,21 @@ class SdlWindow {
     Video& operator=(const Video&) = delete;
   };
 
+  void enter_fullscreen();
+  void leave_fullscreen();
+  // Whether a window manager has put a frame around the window.
+  bool framed() const;
+
+  Log log_;
   Video video_;
   std::unique_ptr<SDL_Window, SdlDeleter<SDL_DestroyWindow>> window_;
   std::unique_ptr<SDL_Renderer, SdlDeleter<SDL_DestroyRenderer>> renderer_;
   Uint32 wake_event_ = 0;  // "the frame waited for is there" or "the machine has ended"
   bool fullscreen_ = false;
+  // Without a window manager fullscreen is done by hand, and so is coming
+  // back to the place and size kept here.
+  bool restore_windowed_ = false;
+  SDL_Rect windowed_{};
 };
 
 }  // namespace unchained::frontends

@@ -10,10 +10,19 @@
 
 namespace unchained::frontends {
 
+namespace {
+
+WindowStart window_start(const RunOptions& options) {
+  return {.scale = options.window_scale, .fullscreen = options.fullscreen, .verbose = options.verbose};
+}
+
+}  // namespace
+
 // What the window thread holds: the window and its renderer, the frames
 // drawn into it, the input it takes, and the pacing of its waits.
 struct WindowFrontEnd::Sdl {
-  Sdl(bool integer_scale, KeyQueue& keys) : painter(window, integer_scale), input(window, painter, keys) {}
+  Sdl(const RunOptions& options, KeyQueue& keys)
+      : window(window_start(options)), painter(window, options.integer_scale), input(window, painter, keys) {}
 
   SdlWindow window;
   FramePainter painter;
@@ -22,7 +31,7 @@ struct WindowFrontEnd::Sdl {
 };
 
 WindowFrontEnd::WindowFrontEnd(const RunOptions& options)
-    : FrontEnd(options), sdl_(std::make_unique<Sdl>(options.integer_scale, keys_)) {}
+    : FrontEnd(options), sdl_(std::make_unique<Sdl>(options, keys_)) {}
 
 WindowFrontEnd::~WindowFrontEnd() = default;
 

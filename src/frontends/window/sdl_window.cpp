@@ -91,7 +91,7 @@ SdlWindow::Log::~Log() {
   SDL_LogSetOutputFunction(output, output_data);
 }
 
-SdlWindow::Video::Video() {
+SdlWindow::Video::Video(bool verbose) {
   // Nearest-neighbour keeps the pixels sharp at any window size; it must
   // be set before any texture exists.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -107,13 +107,14 @@ SdlWindow::Video::Video() {
   std::vector<std::string> compiled;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) compiled.emplace_back(SDL_GetVideoDriver(i));
   const std::string drivers = drivers_to_try(compiled, process_environment);
+  if (verbose) std::fprintf(stderr, "unchained: SDL video drivers to try: %s\n", drivers.c_str());
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
   if (drivers.empty() || SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(no_display_reason(process_environment));
 }
 
 SdlWindow::Video::~Video() { SDL_Quit(); }
 
-SdlWindow::SdlWindow(const WindowStart& start) : log_(start.verbose) {
+SdlWindow::SdlWindow(const WindowStart& start) : log_(start.verbose), video_(start.verbose) {
   const SDL_Point size = windowed_size(start.scale);
   windowed_ = {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), size.x, size.y};
   SDL_Rect place = windowed_;

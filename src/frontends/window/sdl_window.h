@@ -71,7 +71,7 @@ class SdlWindow {
     void* output_data = nullptr;
   };
   struct Video {  // SDL's video subsystem, for as long as the window lives
-    Video();
+    explicit Video(bool verbose);
     ~Video();
     Video(const Video&) = delete;
     Video& operator=(const Video&) = delete;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <png.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "control/intro.h"
+#include "frontends/common/command_line.h"
 #include "frontends/common/frontend.h"
 #include "frontends/native/run.h"
 #include "platform/dos.h"
@@ -255,6 +257,108 @@ TEST(HeadlessTailTest, TheTailFollowsTheEndForWhatTheOutputsAskAndTheBoundCounts
       EXPECT_EQ(png_width(frames / name), n < static_cast<std::int64_t>(end) ? 320u : 720u)
           << name << ": the show's last frame, then the text screen";
     }
+  }
+}
+
+// The pixels of a PNG file, as 0x00RRGGBB.
+platform::RgbImage read_png(const fs::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  platform::RgbImage out;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return out;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return out;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3)
+    out.pixels.push_back(platform::RgbImage::rgb(bytes[i], bytes[i + 1], bytes[i + 2]));
+  return out;
+}
+
+std::uint8_t brightest(const platform::RgbImage& image) {
+  std::uint8_t most = 0;
+  for (const std::uint32_t p : image.pixels) {
+    most = std::max(
+        {most, static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)});
+  }
+  return most;
+}
+
+TEST(HeadlessTailTest, ARecordedRunEndsOnTheFadeAndThenTwoSecondsOfTheReportWithItsCursorBlinking) {
+  TempFolder folder;
+  frontends::RunOptions options;
+  options.headless = true;
+  options.keys = {{200, 0x01}, {201, 0x81}, {400, 0x01}, {401, 0x81}};
+  options.record_dir = (folder.path() / "frames").string();
+  ASSERT_EQ(frontends::run_intro(options), 0);
+  std::vector<platform::RgbImage> frames;
+  char name[32];
+  for (int n = 0;; ++n) {
+    std::snprintf(name, sizeof name, "frame-%06d.png", n);
+    if (!fs::exists(folder.path() / "frames" / name)) break;
+    frames.push_back(read_png(folder.path() / "frames" / name));
+  }
+  ASSERT_GT(frames.size(), 200u);
+  const auto tail = frames.end() - 140;
+  for (auto f = tail; f != frames.end(); ++f) ASSERT_EQ(f->width, platform::kTextWidth);
+  // Before the tail, the fade's frames, each a level darker, down to 2.
+  for (int k = 1; k <= 61; ++k) {
+    ASSERT_EQ(tail[-k].width, platform::kGraphicsWidth);
+    EXPECT_EQ(brightest(tail[-k]), platform::widen_dac(static_cast<std::uint8_t>(1 + k)))
+        << k << " frames before the tail";
+  }
+  // The report stands still while the cursor blinks: frames 16 apart are
+  // alike, frames 8 apart differ (at the cursor).
+  for (int k = 0; k + 16 < 140; ++k) {
+    EXPECT_EQ(tail[k].pixels, tail[k + 16].pixels) << k;
+    EXPECT_NE(tail[k].pixels, tail[k + 8].pixels) << k;
+  }
+  EXPECT_GT(brightest(tail[0]), 0xA0) << "text on the screen";
+}
+
+// ---------------------------------------------------- the options for it
+
+struct EndOptionCase {
+  std::vector<const char*> arguments;
+  int exit_code;  // 0: taken, with these values
+  std::uint64_t tail_frames;
+  bool exit_at_end;
+};
+
+TEST(EndOptionsTest, TheTailIsSecondsAtTheDisplaysRateAndGoesWithHeadlessAlone) {
+  const std::vector<EndOptionCase> cases = {
+      {{"--headless"}, 0, 140, false},
+      {{"--headless", "--tail", "0.5"}, 0, 35, false},
+      {{"--headless", "--tail", "0"}, 0, 0, false},
+      {{"--headless", "--tail", "3600"}, 0, 252311, false},
+      {{"--exit-at-end"}, 0, 140, true},
+      {{"--headless", "--exit-at-end"}, 0, 140, true},
+      {{"--tail", "1"}, frontends::kExitUsage, 0, false},
+      {{"--terminal", "--tail", "1"}, frontends::kExitUsage, 0, false},
+      {{"--headless", "--exit-at-end", "--tail", "1"}, frontends::kExitUsage, 0, false},
+      {{"--headless", "--tail", "-1"}, frontends::kExitUsage, 0, false},
+      {{"--headless", "--tail", "3601"}, frontends::kExitUsage, 0, false},
+      {{"--headless", "--tail", "2s"}, frontends::kExitUsage, 0, false},
+      {{"--headless", "--tail", "1e3"}, frontends::kExitUsage, 0, false},
+      {{"--headless", "--tail", "nan"}, frontends::kExitUsage, 0, false},
+      {{"--headless", "--tail", ""}, frontends::kExitUsage, 0, false},
+  };
+  for (const EndOptionCase& c : cases) {
+    std::vector<const char*> argv = {"unchained"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    std::string shown;
+    for (const char* a : c.arguments) shown += std::string(a) + " ";
+    SCOPED_TRACE(shown);
+    const frontends::CommandLine line = frontends::parse_command_line(static_cast<int>(argv.size()), argv.data());
+    if (c.exit_code != 0) {
+      EXPECT_FALSE(line.options);
+      EXPECT_EQ(line.exit_code, c.exit_code);
+      continue;
+    }
+    ASSERT_TRUE(line.options);
+    EXPECT_EQ(line.options->tail_frames, c.tail_frames);
+    EXPECT_EQ(line.options->exit_at_end, c.exit_at_end);
   }
 }
 

@@ -5,6 +5,10 @@
 //
 // Names: the intro holds these operations as `pc`; the SoftwarePc behind
 // them is `machine` wherever it is held.
+//
+// Every operation is one routine step of the processor's work
+// (SoftwarePc::routine_step), charged before its bus work; it costs time
+// only when the PC has a period machine's costs.
 
 #include <cstdint>
 #include <functional>
@@ -24,9 +28,18 @@ class PcOperations {
   explicit PcOperations(SoftwarePc& machine) : machine_(machine) {}
 
   // VGA adapter.
-  void vga_set_mode(std::uint8_t mode) { bios_set_mode(machine_, mode); }
-  ModeInfo vga_get_mode() const { return bios_get_mode(machine_); }
-  DisplayCombination vga_display_combination() const { return bios_display_combination(machine_); }
+  void vga_set_mode(std::uint8_t mode) {
+    step();
+    bios_set_mode(machine_, mode);
+  }
+  ModeInfo vga_get_mode() const {
+    step();
+    return bios_get_mode(machine_);
+  }
+  DisplayCombination vga_display_combination() const {
+    step();
+    return bios_display_combination(machine_);
+  }
   std::uint8_t vga_read_reg(VgaUnit unit, std::uint8_t index);
   void vga_write_reg(VgaUnit unit, std::uint8_t index, std::uint8_t value);
   void set_map_mask(std::uint8_t mask);
@@ -37,29 +50,61 @@ class PcOperations {
   void wait_display_active();
 
   // Planar memory at A000h and text memory at B800h.
-  std::uint8_t planar_read(std::uint16_t offset) { return machine_.read_video(offset); }
-  void planar_write(std::uint16_t offset, std::uint8_t value) { machine_.write_video(offset, value); }
-  std::uint8_t text_memory_read(std::uint16_t offset) { return machine_.read_text(offset); }
-  void text_memory_write(std::uint16_t offset, std::uint8_t value) { machine_.write_text(offset, value); }
+  std::uint8_t planar_read(std::uint16_t offset) {
+    step();
+    return machine_.read_video(offset);
+  }
+  void planar_write(std::uint16_t offset, std::uint8_t value) {
+    step();
+    machine_.write_video(offset, value);
+  }
+  std::uint8_t text_memory_read(std::uint16_t offset) {
+    step();
+    return machine_.read_text(offset);
+  }
+  void text_memory_write(std::uint16_t offset, std::uint8_t value) {
+    step();
+    machine_.write_text(offset, value);
+  }
 
   // DOS, BIOS data area, ports, ROM, interrupt flag.
   void print_dollar_string(std::span<const std::uint8_t> text);
   [[noreturn]] void terminate(std::uint8_t exit_code);
   FarPointer get_interrupt_vector(std::uint8_t number) const;
   void set_interrupt_vector(std::uint8_t number, FarPointer handler);
-  std::uint8_t read_port(std::uint16_t port) { return machine_.in(port); }
-  void write_port(std::uint16_t port, std::uint8_t value) { machine_.out(port, value); }
+  std::uint8_t read_port(std::uint16_t port) {
+    step();
+    return machine_.in(port);
+  }
+  void write_port(std::uint16_t port, std::uint8_t value) {
+    step();
+    machine_.out(port, value);
+  }
   std::uint8_t bios_text_rows() const;
   std::uint16_t bios_regen_bytes() const;
-  std::uint16_t rom_word(std::uint16_t offset) const { return machine_.rom().word(offset); }
-  void disable_interrupts() { machine_.cli(); }
-  void enable_interrupts() { machine_.sti(); }
+  std::uint16_t rom_word(std::uint16_t offset) const {
+    step();
+    return machine_.rom().word(offset);
+  }
+  void disable_interrupts() {
+    step();
+    machine_.cli();
+  }
+  void enable_interrupts() {
+    step();
+    machine_.sti();
+  }
 
   // Loading: the far address at which a routine of the program sits in its
   // code segment, so that an interrupt vector can point at it.
   FarPointer place_code(std::function<void()> routine);
 
  private:
+  // Time passes on the machine even for an operation that changes nothing
+  // of it, such as a query.
+  void step() const { machine_.routine_step(); }
+  void write_reg(VgaUnit unit, std::uint8_t index, std::uint8_t value);
+
   SoftwarePc& machine_;
   std::uint16_t next_code_offset_ = 0x0100;
 };

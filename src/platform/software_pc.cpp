@@ -9,7 +9,23 @@ namespace {
 constexpr std::uint32_t kTextWindow = 0x18000;  // B8000h from A0000h
 }
 
-SoftwarePc::SoftwarePc(PcConfig config) : config_(std::move(config)) {}
+SoftwarePc::SoftwarePc(PcConfig config)
+    : config_(std::move(config)),
+      charges_{.port = config_.io_ticks,
+               .video_read = 0,
+               .video_write = 0,
+               .text_read = config_.text_memory_ticks,
+               .text_write = config_.text_memory_ticks,
+               .step = 0} {}
+
+void SoftwarePc::set_work_costs(const WorkCosts& costs) {
+  charges_ = {.port = costs.port_access,
+              .video_read = costs.memory_read,
+              .video_write = costs.memory_write,
+              .text_read = costs.memory_read,
+              .text_write = costs.memory_write,
+              .step = costs.routine_step};
+}
 
 void SoftwarePc::advance_to(Tick t) {
   for (;;) {
@@ -128,9 +144,9 @@ std::uint8_t SoftwarePc::in(std::uint16_t port) {
     // operation does.
     const Tick next =
         std::min({next_change_of_at(port, 0xFF, now_), retrace_start(frames_), keyboard_.next_byte_time()});
-    advance_to(std::max(now_ + config_.io_ticks, next));
+    advance_to(std::max(now_ + charges_.port, next));
   } else {
-    spend(config_.io_ticks);
+    spend(charges_.port);
   }
   return value;
 }
@@ -149,14 +165,14 @@ void SoftwarePc::write_system_port(std::uint16_t port, std::uint8_t value) {
 std::uint8_t SoftwarePc::read_text(std::uint16_t offset) {
   end_poll();
   const std::uint8_t value = vga_.read_memory(kTextWindow + (offset & 0x7FFFu));
-  if (config_.text_memory_ticks) spend(config_.text_memory_ticks);
+  if (charges_.text_read) spend(charges_.text_read);
   return value;
 }
 
 void SoftwarePc::write_text(std::uint16_t offset, std::uint8_t value) {
   end_poll();
   vga_.write_memory(kTextWindow + (offset & 0x7FFFu), value);
-  if (config_.text_memory_ticks) spend(config_.text_memory_ticks);
+  if (charges_.text_write) spend(charges_.text_write);
 }
 
 void SoftwarePc::cli() {

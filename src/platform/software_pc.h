@@ -16,6 +16,9 @@
 // just returned, with nothing else done in between, cannot change its answer
 // before the next thing that can change it (a beam edge for input status 1,
 // a key byte, a retrace), so the clock jumps there.
+//
+// Work costs nothing but its port accesses and text memory accesses unless
+// the PC is given a period machine's costs (set_work_costs, cost_model.h).
 
 #include <algorithm>
 #include <array>
@@ -26,6 +29,7 @@
 #include <vector>
 
 #include "platform/cmos.h"
+#include "platform/cost_model.h"
 #include "platform/far_pointer.h"
 #include "platform/frame_sink.h"
 #include "platform/interrupt_controller.h"
@@ -93,7 +97,7 @@ class SoftwarePc {
     } else {
       write_system_port(port, value);
     }
-    spend(config_.io_ticks);
+    spend(charges_.port);
     if (port == port::kPicCommand || port == port::kPicMask) serve_interrupts();
   }
   // A busy loop reading `port` until (value & mask) == expected, served in
@@ -103,11 +107,14 @@ class SoftwarePc {
   // Video memory window at A0000h (offset from A0000h).
   std::uint8_t read_video(std::uint32_t offset) {
     end_poll();
-    return vga_.read_memory(offset);
+    const std::uint8_t value = vga_.read_memory(offset);
+    if (charges_.video_read) spend(charges_.video_read);
+    return value;
   }
   void write_video(std::uint32_t offset, std::uint8_t value) {
     end_poll();
     vga_.write_memory(offset, value);
+    if (charges_.video_write) spend(charges_.video_write);
   }
   // Text memory at B800h, charged as the adapter's memory is.
   std::uint8_t read_text(std::uint16_t offset);
@@ -125,6 +132,17 @@ class SoftwarePc {
   }
 
   const SystemRom& rom() const { return rom_; }
+
+  // The program's work as `costs` says a period machine did it: from now on
+  // every port access, byte of video memory (graphics and text alike) and
+  // routine step costs that, in place of the figures of PcConfig.
+  void set_work_costs(const WorkCosts& costs);
+  // The processor's own work around one operation the program calls. It
+  // does not end a busy poll: a loop of reads still jumps to the moment its
+  // answer can change.
+  void routine_step() {
+    if (charges_.step) spend(charges_.step);
+  }
 
   // The processor's interrupt flag.
   void cli();
@@ -184,7 +202,18 @@ class SoftwarePc {
 
   static constexpr std::uint32_t kNoPort = 0x10000;
 
+  // What each kind of access costs, in ticks.
+  struct Charges {
+    Tick port;
+    Tick video_read;
+    Tick video_write;
+    Tick text_read;
+    Tick text_write;
+    Tick step;
+  };
+
   PcConfig config_;
+  Charges charges_;
   Tick now_ = 0;
   std::uint64_t frames_ = 0;
   Tick next_event_ = retrace_start(0);  // the earliest retrace or key byte to come

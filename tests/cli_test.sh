@@ -32,7 +32,7 @@ expect 2 'unknown key' -- --headless --keys 3:+0x1ff
 expect 2 'frame is not a number' -- --headless --shot -4:"$work/a.png"
 expect 2 'expected FRAME:FILE' -- --headless --shot "$work/a.png"
 expect 2 'cannot write' -- --headless --shot 3:"$work/no/such/folder/a.png"
-expect 2 'cannot write' -- --headless --record "$work/no/such/folder"
+expect 2 'cannot make the folder' -- --headless --record "$work/no/such/folder"
 expect 2 'at least|from 1 up' -- --headless --frames 0
 expect 2 'from 1 up' -- --headless --frames 12abc
 expect 2 'cga' -- --headless --adapter cga

@@ -11,7 +11,9 @@ failures=0
 passes=0
 number=0
 out=/dev/null   # where a case's standard output goes
+input=/dev/null # and where its standard input comes from
 launch=()       # what a case's program is started under
+setup=          # shell commands run in the case's folder first
 
 # check CODE PATTERN FILES ARGS...: run unchained with ARGS in a fresh
 # folder; want exit CODE, standard error matching PATTERN (ERE) and the
@@ -23,7 +25,7 @@ check() {
   number=$((number + 1))
   local dir="$work/case-$number"
   mkdir -p "$dir"
-  (cd "$dir" && timeout 60 "${launch[@]}" "$bin" "$@" >"$out" 2>"$work/err" </dev/null)
+  (cd "$dir" && bash -c "$setup" && timeout 60 "${launch[@]}" "$bin" "$@" >"$out" 2>"$work/err" <"$input")
   local got=$?
   local left
   left=$(cd "$dir" && find . -mindepth 1 | sed 's|^\./||' | sort | tr '\n' ' ')
@@ -52,6 +54,68 @@ check 4 'frame 900 never came' early.png --headless $end --shot 1:early.png --sh
 launch=(setsid -w env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11)
 check 1 'run it in a terminal|--headless' -
 launch=()
+out=/dev/full
+check 4 '^unchained: cannot write the standard output: disk full$' - --headless $end
+out=/dev/null
+
+# ---------------------------------------------------------------- outputs, checked by making them
+long=$(printf 'x%.0s' {1..300})
+check 2 '^unchained: --shot: cannot write .*: File name too long$' - --headless $end --shot "1:$long.png"
+check 2 '^unchained: --shot: cannot write /proc/x.png: ' - --headless $end --shot 1:/proc/x.png
+check 2 '^unchained: --shot: /dev/full is not a regular file$' - --headless $end --shot 1:/dev/full
+setup='mkdir sub'
+check 2 '^unchained: --shot: sub is a folder$' sub --headless $end --shot 1:sub
+setup='ln -s nowhere rec'
+check 2 '^unchained: --record: rec is a broken symbolic link$' rec --headless $end --record rec
+setup='echo x >rec'
+check 2 '^unchained: --record: rec exists and is not a folder$' rec --headless $end --record rec
+setup=
+check 2 '^unchained: --record: cannot make the folder /proc/newdir: ' - --headless $end --record /proc/newdir
+check 2 '^unchained: --timing-log: /dev/full is not a regular file$' - --headless $end --timing-log /dev/full
+# Any other extension is neither a video nor a folder, unless it is a folder.
+check 2 '^unchained: --record out.avi: .avi is no video' - --headless $end --record out.avi
+setup='mkdir out.avi'
+check 3 '^unchained: stopped after 3 display frames' "out.avi out.avi/frame-000000.png out.avi/frame-000001.png out.avi/frame-000002.png" --headless --frames 3 --record out.avi
+setup=
+
+# ---------------------------------------------------------------- ffmpeg
+# An empty PATH entry is not the current folder: an ffmpeg there is not run.
+setup='printf "#!/bin/sh\ntouch ran\n" >ffmpeg; chmod +x ffmpeg'
+launch=(env PATH=:/nonexistent)
+check 2 'needs ffmpeg \(Debian package ffmpeg\)' ffmpeg --headless $end --record v.mp4
+# An ffmpeg that fails stops the run with 4, and leaves nothing.
+setup='mkdir bin; printf "#!/bin/sh\nexit 1\n" >bin/ffmpeg; chmod +x bin/ffmpeg'
+launch=(env PATH=bin)
+check 4 '^unchained: cannot write v.mp4: ffmpeg (stopped taking frames|failed)' "bin bin/ffmpeg" --headless $end --record v.mp4
+launch=()
+setup=
+
+# ---------------------------------------------------------------- inputs, bounded
+check 2 '^unchained: --screen: /dev/zero is not a regular file$' - --headless $end --screen /dev/zero
+setup='mkfifo fifo'
+check 2 '^unchained: --screen: fifo is not a regular file$' fifo --headless $end --screen fifo
+setup='head -c 100000 /dev/zero | tr "\0" "\n" >big.txt'
+check 2 '^unchained: --screen: big.txt is larger than 64 kB$' big.txt --headless $end --screen big.txt
+setup=
+check 2 '^unchained: --screen: cannot read /proc/self/mem: ' - --headless $end --screen /proc/self/mem
+input=$work/screen.txt
+echo 'C:\>unchained' >"$input"
+check 0 '^$' shot.png --headless $end --screen - --shot 0:shot.png
+input=/dev/null
+# Numbers are decimal, every one.
+check 2 'text-rows.*"0x19" is not a decimal number' - --headless $end --text-rows 0x19
+check 2 'text-rows' - --headless $end --text-rows ''
+check 2 'text-rows' - --headless $end --text-rows 24
+check 0 '^$' - --headless $end --text-rows 50
+check 2 '^unchained: --keys: key event "0x10:-esc": the frame is not a number$' - --headless --keys 0x10:-esc
+check 2 '^unchained: --shot "0x1:a.png": the frame is not a number$' - --headless $end --shot 0x1:a.png
+# A key script from a file, for scripts longer than a command line.
+setup='{ echo "# the loader, then the show"; echo 0:-esc; for f in $(seq 1 5000); do echo "$f:+lshift,$f:-lshift"; done; echo "5001:-esc,5001:-esc"; } >keys.txt'
+check 0 '^$' keys.txt --headless --exit-at-end --keys @keys.txt
+setup='echo "0:-esc" >keys.txt; echo "1:+nokey" >>keys.txt'
+check 2 '^unchained: --keys: keys.txt line 2: key event "1:\+nokey": unknown key$' keys.txt --headless --keys @keys.txt
+setup=
+check 2 '^unchained: --keys: cannot read missing.txt: ' - --headless --keys @missing.txt
 
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]

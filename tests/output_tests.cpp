@@ -164,7 +164,7 @@ TEST(OutputChecksTest, AFrameFolderMustBeOneOrOneThatCanBeMade) {
   };
   const std::vector<Case> cases = {
       {folder / "frames", nullptr},
-      {folder / "new/and/deeper", nullptr},
+      {folder / "new/and/deeper", "No such file or directory"},
       {folder / "new/", nullptr},
       {folder / "file", "exists and is not a folder"},
       {folder / "file/sub", "cannot make the folder"},

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "frontends/common/completion.h"
+#include "frontends/common/decimal_number.h"
 #include "frontends/common/help_formatter.h"
 #include "frontends/common/key_script.h"
+#include "frontends/common/output_file.h"
 #include "frontends/common/screen_file.h"
 #include "frontends/common/video_recorder.h"
 
@@ -45,14 +47,14 @@ std::optional<std::string> find_ffmpeg() {
   return find_program("ffmpeg", path ? path : kDefaultSearchPath);
 }
 
-fs::path folder_of(const std::string& path) {
-  const fs::path parent = fs::path(path).parent_path();
-  return parent.empty() ? fs::path(".") : parent;
-}
-
-bool writable_folder(const fs::path& folder) {
-  std::error_code error;
-  return fs::is_directory(folder, error) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+// CLI11 would take 0x19, or nothing, for a number; here every number is
+// decimal, as --frames and the key scripts' frames are.
+CLI::Validator decimal() {
+  return CLI::Validator(
+      [](std::string& value) {
+        return parse_decimal(value) ? std::string() : "\"" + value + "\" is not a decimal number";
+      },
+      "");
 }
 
 std::optional<Shot> parse_shot(const std::string& text, std::string& fault) {
@@ -67,8 +69,8 @@ std::optional<Shot> parse_shot(const std::string& text, std::string& fault) {
     fault = "--shot \"" + text + "\": the frame is not a number";
   } else if (path.empty()) {
     fault = "--shot \"" + text + "\": no file named";
-  } else if (!can_write_file(path)) {
-    fault = "--shot: cannot write " + path;
+  } else if (const auto output_fault = output_file_fault(path)) {
+    fault = "--shot: " + *output_fault;
   } else {
     return Shot{*frame, path};
   }
@@ -165,6 +167,7 @@ void add_presentation_options(CLI::App& app, RunOptions& options, OptionText& te
 // The machine the program starts on.
 void add_machine_options(CLI::App& app, RunOptions& options, OptionText& text) {
   app.add_option("--text-rows", options.text_rows, "Rows of the DOS text screen the program starts on")
+      ->check(decimal())
       ->check(CLI::IsMember({25u, 28u, 43u, 50u}).description(""))
       ->type_name("25|28|43|50");
   app.add_option("--screen", text.screen,
@@ -187,6 +190,7 @@ void add_window_options(CLI::App& app, RunOptions& options) {
   app.add_flag("--window", options.window, "With --record, watch the run in the window, in real time");
   app.add_flag("--fullscreen", options.fullscreen, "Start the window in desktop fullscreen");
   app.add_option("--scale", options.window_scale, "Open the window at N times 640x480, N from 1 to 12; 960x720 without")
+      ->check(decimal())
       ->check(CLI::Range(1u, 12u).description(""))
       ->type_name("N");
   app.add_flag("--verbose", options.verbose,
@@ -218,7 +222,7 @@ Fault check_front_end(const CLI::App& app, RunOptions& options) {
 
 Fault take_keys(const std::string& keys, RunOptions& options) {
   try {
-    options.keys = parse_key_script(keys);
+    options.keys = parse_key_option(keys);
   } catch (const KeyScriptError& error) {
     return std::string("--keys: ") + error.what();
   }
@@ -242,14 +246,21 @@ Fault take_screen(const std::string& screen, RunOptions& options) {
   return {};
 }
 
-// A video through ffmpeg, found now, or a folder of PNG files.
+// A video through ffmpeg, found now, or a folder of PNG files: a name with
+// another extension is neither, unless it is a folder already.
 Fault take_record(const std::string& record, RunOptions& options) {
   if (!is_video_file(record)) {
-    if (!can_write_folder(record)) return "--record: cannot write to " + record;
+    std::error_code error;
+    const std::string extension = fs::path(record).extension().string();
+    if (!extension.empty() && !fs::is_directory(record, error)) {
+      return "--record " + record + ": " + extension +
+             " is no video unchained records (.mp4, .mkv, .webm), nor a folder for PNG frames";
+    }
+    if (const auto fault = output_folder_fault(record)) return "--record: " + *fault;
     options.record_dir = record;
     return {};
   }
-  if (!can_write_file(record)) return "--record: cannot write " + record;
+  if (const auto fault = output_file_fault(record)) return "--record: " + *fault;
   const auto ffmpeg = find_ffmpeg();
   if (!ffmpeg)
     return "--record " + record + ": recording a video needs ffmpeg (Debian package ffmpeg), which is not installed";
@@ -259,7 +270,7 @@ Fault take_record(const std::string& record, RunOptions& options) {
 }
 
 Fault take_timing_log(const std::string& timing_log, RunOptions& options) {
-  if (!can_write_file(timing_log)) return "--timing-log: cannot write " + timing_log;
+  if (const auto fault = output_file_fault(timing_log)) return "--timing-log: " + *fault;
   options.timing_log = timing_log;
   return {};
 }
@@ -288,20 +299,6 @@ Fault check_options(const CLI::App& app, const OptionText& text, RunOptions& opt
 }
 
 }  // namespace
-
-bool can_write_file(const std::string& path) {
-  std::error_code error;
-  if (path.empty() || fs::is_directory(path, error)) return false;
-  if (fs::exists(path, error)) return ::access(path.c_str(), W_OK) == 0;
-  return writable_folder(folder_of(path));
-}
-
-bool can_write_folder(const std::string& path) {
-  std::error_code error;
-  if (path.empty()) return false;
-  if (fs::exists(path, error)) return writable_folder(path);
-  return writable_folder(folder_of(path));
-}
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
   CLI::App app{kDescription, "unchained"};

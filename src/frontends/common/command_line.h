@@ -18,10 +18,4 @@ struct CommandLine {
 
 CommandLine parse_command_line(int argc, const char* const* argv);
 
-// Whether a file could be created or replaced at path (its folder exists
-// and is writable, and the path is not a folder).
-bool can_write_file(const std::string& path);
-// Whether path is a writable folder, or one that could be created.
-bool can_write_folder(const std::string& path);
-
 }  // namespace unchained::frontends

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "frontends/common/decimal_number.h"
+#include "frontends/common/input_file.h"
 #include "platform/scan_codes.h"
 
 namespace unchained::frontends {
@@ -76,22 +78,22 @@ std::vector<std::string> help_words() {
 
 }  // namespace
 
-std::optional<std::uint64_t> parse_frame_number(std::string_view text) {
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return {};
-  }
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) return {};
-  return value;
+std::optional<std::uint64_t> parse_frame_number(std::string_view text) { return parse_decimal(text); }
+
+namespace {
+
+std::string_view trimmed(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
 }
 
-std::vector<ScriptedKey> parse_key_script(std::string_view script) {
-  std::vector<ScriptedKey> events;
+// The events of one script (comma-separated), appended as written.
+void add_events(std::string_view script, std::vector<ScriptedKey>& events) {
   std::size_t start = 0;
   while (start <= script.size()) {
     const std::size_t comma = std::min(script.find(',', start), script.size());
-    const std::string_view event = script.substr(start, comma - start);
+    const std::string_view event = trimmed(script.substr(start, comma - start));
     const std::string quoted = "key event \"" + std::string(event) + "\"";
     const std::size_t colon = event.find(':');
     if (colon == std::string_view::npos || colon + 1 >= event.size()) {
@@ -106,9 +108,51 @@ std::vector<ScriptedKey> parse_key_script(std::string_view script) {
     for (const std::uint8_t byte : *bytes) events.push_back({*frame, byte});
     start = comma + 1;
   }
+}
+
+void in_frame_order(std::vector<ScriptedKey>& events) {
   std::stable_sort(events.begin(), events.end(),
                    [](const ScriptedKey& a, const ScriptedKey& b) { return a.frame < b.frame; });
+}
+}  // namespace
+
+std::vector<ScriptedKey> parse_key_script(std::string_view script) {
+  std::vector<ScriptedKey> events;
+  add_events(script, events);
+  in_frame_order(events);
   return events;
+}
+
+std::vector<ScriptedKey> parse_key_file(std::string_view text) {
+  std::vector<ScriptedKey> events;
+  std::size_t number = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = trimmed(text.substr(start, end - start));
+    ++number;
+    start = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    try {
+      add_events(line, events);
+    } catch (const KeyScriptError& error) {
+      throw KeyScriptError("line " + std::to_string(number) + ": " + error.what());
+    }
+  }
+  in_frame_order(events);
+  return events;
+}
+
+std::vector<ScriptedKey> parse_key_option(std::string_view option) {
+  if (option.empty() || option[0] != '@') return parse_key_script(option);
+  const std::string path(option.substr(1));
+  std::string fault;
+  const auto text = read_input_file(path, kKeyFileLimit, fault);
+  if (!text) throw KeyScriptError(fault);
+  try {
+    return parse_key_file(*text);
+  } catch (const KeyScriptError& error) {
+    throw KeyScriptError(path + " " + error.what());
+  }
 }
 
 std::string key_names_for_help(std::size_t width) {

@@ -5,6 +5,7 @@
 // or one scan code byte in hex (0x4e). A named key sends all its bytes,
 // the E0h prefix first where it has one, at the same frame.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -23,7 +24,17 @@ struct KeyScriptError : std::invalid_argument {
 // Events in frame order; those of one frame keep the order written.
 std::vector<ScriptedKey> parse_key_script(std::string_view script);  // throws KeyScriptError
 
-// A display frame number: decimal digits only, within 64 bits.
+// A script file: scripts as above on as many lines as it takes, blank lines
+// and those that start with "#" skipped; a fault names its line.
+std::vector<ScriptedKey> parse_key_file(std::string_view text);  // throws KeyScriptError
+
+// What --keys gives: a script, or "@FILE" for one in a file ("@-": standard
+// input) of at most kKeyFileLimit bytes, for scripts longer than a command
+// line may be.
+inline constexpr std::size_t kKeyFileLimit = 16 * 1024 * 1024;
+std::vector<ScriptedKey> parse_key_option(std::string_view option);  // throws KeyScriptError
+
+// A display frame number: decimal, as every number on the command line.
 std::optional<std::uint64_t> parse_frame_number(std::string_view text);
 
 // The names a script may give keys, for the command line's help: separated

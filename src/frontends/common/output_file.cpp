@@ -173,15 +173,12 @@ std::optional<std::string> output_folder_fault(const std::string& path) {
     return {};
   }
   if (errno != ENOENT) return "cannot make the folder " + path + ": " + output_error_reason(errno);
-  // Made at the run's first frame, with the folders above it that are
-  // missing; the nearest that exists must take one.
-  fs::path above = fs::path(path).lexically_normal();
-  do {
-    above = folder_of(above.has_filename() ? above : above.parent_path());
-  } while (::lstat(above.c_str(), &found) != 0 && errno == ENOENT && above != above.parent_path());
-  if (::stat(above.c_str(), &found) != 0 || !S_ISDIR(found.st_mode)) {
-    return "cannot make the folder " + path + ": " + above.string() + " is not a folder";
-  }
+  // Made at the run's first frame, in a folder that exists and takes one.
+  fs::path name = fs::path(path).lexically_normal();
+  if (!name.has_filename()) name = name.parent_path();  // "frames/"
+  const fs::path above = folder_of(name);
+  if (::stat(above.c_str(), &found) != 0) return "cannot make the folder " + path + ": " + output_error_reason(errno);
+  if (!S_ISDIR(found.st_mode)) return "cannot make the folder " + path + ": " + above.string() + " is not a folder";
   if (const int error = try_making_a_folder_in(above)) {
     return "cannot make the folder " + path + ": " + output_error_reason(error);
   }

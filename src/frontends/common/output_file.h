@@ -67,10 +67,11 @@ class OutputFile {
 std::optional<std::string> output_file_fault(const std::string& path);
 
 // Why `path` could not be a folder to write files into (none if it could):
-// a file or a broken link there, or a folder that could not be made.
+// a file or a broken link there, or a folder that could not be made (in a
+// folder that exists).
 std::optional<std::string> output_folder_fault(const std::string& path);
 
-// Makes the folder and those above it as needed; throws OutputFailed.
+// Makes the folder if it is not there yet; throws OutputFailed.
 void make_output_folder(const std::string& path);
 
 }  // namespace unchained::frontends

@@ -1,11 +1,8 @@
 #include "frontends/common/screen_file.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 
+#include "frontends/common/input_file.h"
 #include "platform/cp437_font.h"
 
 namespace unchained::frontends {
@@ -83,19 +80,9 @@ std::vector<std::string> screen_rows(std::string_view text) {
 }
 
 std::optional<std::vector<std::string>> read_screen_file(const std::string& path, std::string& fault) {
-  std::error_code error;
-  std::ifstream file(path, std::ios::binary);
-  if (!file || std::filesystem::is_directory(path, error)) {
-    fault = "cannot read " + path;
-    return {};
-  }
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) {
-    fault = "cannot read " + path;
-    return {};
-  }
-  return screen_rows(contents.str());
+  const auto text = read_input_file(path, kScreenFileLimit, fault);
+  if (!text) return {};
+  return screen_rows(*text);
 }
 
 }  // namespace unchained::frontends

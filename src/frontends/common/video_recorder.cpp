@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,10 +42,16 @@ std::optional<std::string> find_program(std::string_view name, std::string_view 
   std::size_t begin = 0;
   for (;;) {
     const std::size_t end = std::min(search_path.find(':', begin), search_path.size());
-    // An empty entry is the current folder, as the shell takes it.
+    // An empty entry would be the current folder, as the shell takes it:
+    // a program found there is whatever the folder the run started in holds.
     const std::string_view entry = search_path.substr(begin, end - begin);
-    const std::string candidate = std::string(entry.empty() ? std::string_view(".") : entry) + "/" + std::string(name);
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    if (!entry.empty()) {
+      const std::string candidate = std::string(entry) + "/" + std::string(name);
+      struct stat found {};
+      if (::stat(candidate.c_str(), &found) == 0 && S_ISREG(found.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+        return candidate;
+      }
+    }
     if (end == search_path.size()) return {};
     begin = end + 1;
   }

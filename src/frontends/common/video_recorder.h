@@ -27,8 +27,8 @@ inline constexpr int kVideoHeight = kVideoWidth * platform::kDisplayAspect.heigh
 // Whether --record names a video file rather than a folder of PNGs.
 bool is_video_file(std::string_view path);
 
-// The full path of an executable named `name` in the folders of `search_path`
-// (PATH's form), or none.
+// The full path of an executable file named `name` in the folders of
+// `search_path` (PATH's form; empty entries skipped), or none.
 std::optional<std::string> find_program(std::string_view name, std::string_view search_path);
 
 // The arguments (after the program's name) that make ffmpeg read raw

@@ -37,6 +37,8 @@ expect 2 'at least|from 1 up' -- --headless --frames 0
 expect 2 'from 1 up' -- --headless --frames 12abc
 expect 2 'cga' -- --headless --adapter cga
 expect 2 'realtime' -- --realtime
+expect 2 '^unchained: --machine goes with --raster$' -- --headless --machine 386sx-16
+expect 2 'machine' -- --headless --raster --machine z80
 expect 2 'unchained: ' -- --no-such-option
 [[ -z "$(ls -A "$work")" ]] || { echo "FAIL: a refused run wrote files: $(ls "$work")"; failures=$((failures + 1)); }
 

@@ -93,6 +93,7 @@ struct OptionText {
   std::string timing_log;
   std::string screen;
   std::string adapter = "vga";
+  std::string machine;
   std::string tail;
 };
 
@@ -176,6 +177,24 @@ void add_machine_options(CLI::App& app, RunOptions& options, OptionText& text) {
   app.add_option("--adapter", text.adapter, "What the display combination query reports")
       ->check(CLI::IsMember({"vga", "ega"}).description(""))
       ->type_name("vga|ega");
+}
+
+// The period machine whose costs a --raster run charges the work at.
+void add_period_machine_option(CLI::App& app, OptionText& text) {
+  std::vector<std::string> names;
+  for (const auto& machine : platform::kMachineClasses) names.emplace_back(machine.name);
+  app.add_option("--machine", text.machine,
+                 "With --raster, the machine the work is timed as:\n"
+                 "386sx-16, 486dx2-66 (the default) or pentium-90")
+      ->check(CLI::IsMember(names).description(""))
+      ->type_name(platform::machine_class_names());
+}
+
+Fault take_period_machine(const CLI::App& app, const OptionText& text, RunOptions& options) {
+  if (!app.count("--machine")) return {};
+  if (!options.raster) return "--machine goes with --raster";
+  options.machine = *platform::machine_class_named(text.machine);
+  return {};
 }
 
 Fault take_frame_limit(const std::string& frames, RunOptions& options) {
@@ -313,6 +332,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   add_end_options(app, options, text);
   add_presentation_options(app, options, text);
   add_machine_options(app, options, text);
+  add_period_machine_option(app, text);
   add_window_options(app, options);
 
   try {
@@ -325,6 +345,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     return refuse(error.what());
   }
   if (const Fault fault = check_options(app, text, options)) return refuse(*fault);
+  if (const Fault fault = take_period_machine(app, text, options)) return refuse(*fault);
   if (const Fault fault = take_end_options(app, text, options)) return refuse(*fault);
   return {std::move(options), 0};
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine_class.h"
 #include "platform/software_pc.h"
 
 namespace unchained::frontends {
@@ -39,6 +40,7 @@ struct RunOptions {
   std::optional<std::string> record_video;  // every frame into this .mp4, .mkv or .webm
   std::string ffmpeg;                       // the ffmpeg that records it, found before the run
   bool raster = false;                      // DAC changes shown on the scan line they were made on
+  platform::MachineClass machine = platform::kDefaultMachineClass;  // with raster: what the work costs
   bool integer_scale = false;               // the window scales by whole multiples only
   // The window: with --record it is shown only when asked for, and how it starts.
   bool window = false;

@@ -55,6 +55,7 @@ int run_machine(const RunOptions& options, StandardOutput& console, FrontEnd& si
   const platform::DosShell shell = platform::start_dos_session(
       machine, options.screen ? *options.screen : platform::default_dos_screen(), options.text_rows);
   machine.set_raster(options.raster);
+  if (options.raster) machine.set_work_costs(platform::machine_class_info(options.machine).costs);
   machine.set_frame_sink(&sink);
   // DOS sits at its prompt until the program starts, a tick before the
   // first retrace: display frame 0 shows the screen it was started from,

@@ -8,6 +8,8 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "frontends/terminal/terminal_canvas.h"
 #include "frontends/terminal/terminal_fit.h"
@@ -41,11 +43,62 @@ INSTANTIATE_TEST_SUITE_P(Table, FitPicture,
                                            FitCase{81, 100, {0, 69, 81, 61}},    // 60.75 half rows round up
                                            FitCase{1, 1, {0, 0, 1, 1}}, FitCase{0, 10, {0, 0, 0, 0}}));
 
-TEST(PlaceTextTest, CentresTheTextWhereItFitsOnly) {
-  EXPECT_EQ(place_text(160, 50, 80, 25), (TextPlace{40, 12}));
-  EXPECT_EQ(place_text(80, 25, 80, 25), (TextPlace{0, 0}));
-  EXPECT_EQ(place_text(79, 50, 80, 25), std::nullopt);
-  EXPECT_EQ(place_text(160, 24, 80, 25), std::nullopt);
+// A screen's rows as a string: '.' blank, 'x' text; '_' and 'X' the same
+// with the cursor on the row.
+struct RowsCase {
+  const char* screen;
+  int room;
+  std::vector<int> kept;
+};
+
+void PrintTo(const RowsCase& c, std::ostream* os) { *os << '"' << c.screen << "\" into " << c.room; }
+
+class RowsKept : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(RowsKept, GiveUpBlankRowsBottomTopThenBetweenAndCutLast) {
+  const RowsCase& c = GetParam();
+  std::vector<bool> blank;
+  int cursor = -1;
+  for (const char* p = c.screen; *p; ++p) {
+    if (*p == '_' || *p == 'X') cursor = static_cast<int>(blank.size());
+    blank.push_back(*p == '.' || *p == '_');
+  }
+  EXPECT_EQ(rows_kept(blank, cursor, c.room), c.kept);
+}
+
+std::vector<int> range(int first, int end) {
+  std::vector<int> v;
+  for (int r = first; r < end; ++r) v.push_back(r);
+  return v;
+}
+
+// The loader screen: seven blank rows, ten of text, eight blank.
+constexpr const char* kLoaderRows = ".......xxxxxxxxxx........";
+
+INSTANTIATE_TEST_SUITE_P(Table, RowsKept,
+                         ::testing::Values(RowsCase{"..xx..", 6, range(0, 6)},       // room for all
+                                           RowsCase{kLoaderRows, 24, range(0, 24)},  // the bottom row goes
+                                           RowsCase{kLoaderRows, 12,
+                                                    range(5, 17)},  // the bottom's eight, then the top's
+                                           RowsCase{kLoaderRows, 10, range(7, 17)},  // the text alone
+                                           RowsCase{"x...x.x", 5, {0, 1, 4, 5, 6}},  // the longest gap shortens first
+                                           RowsCase{"x..x..x", 5, {0, 1, 3, 4, 6}},  // of equal gaps, the lower
+                                           RowsCase{"x.x.x.x", 5, {0, 1, 2, 4, 6}},  // single rows from the bottom up
+                                           RowsCase{"xx._...", 3, {0, 1, 2}},        // the cursor's blank row goes too
+                                           RowsCase{"..xxxxx", 3, {2, 3, 4}},        // cut: the top of the text
+                                           RowsCase{"xxxX.x.", 2, {2, 3}},           // cut: down to the cursor
+                                           RowsCase{"Xxxxxxx", 2, {0, 1}},           // the cursor in the top rows
+                                           RowsCase{"xxxx.x._", 2, {3, 5}},    // cut: to the text above the cursor
+                                           RowsCase{"x.x.x.x", 2, {0, 2}},     // blank rows first, then cut
+                                           RowsCase{".......", 3, {0, 1, 2}},  // nothing on it: the top
+                                           RowsCase{"xx", 0, {}}));
+
+TEST(PlaceTextTest, CentresTheTextWhereItsColumnsFit) {
+  const std::vector<bool> blank(25, false);
+  EXPECT_EQ(place_text(160, 50, 80, blank, -1), (TextPlace{40, 12, range(0, 25)}));
+  EXPECT_EQ(place_text(80, 25, 80, blank, -1), (TextPlace{0, 0, range(0, 25)}));
+  EXPECT_EQ(place_text(81, 24, 80, blank, 24), (TextPlace{0, 0, range(1, 25)})) << "cut, to the cursor";
+  EXPECT_EQ(place_text(79, 50, 80, blank, -1), std::nullopt);
 }
 
 platform::RgbImage image_of(int width, int height, std::uint32_t colour) {
@@ -127,14 +180,14 @@ class TerminalTextTest : public ::testing::Test {
   }
   // The text screen as display frame `number` shows it.
   void draw(std::uint64_t number, int left, int top, CellGrid& grid) {
-    draw_text(platform::DisplayFrame(machine_.vga(), number).text_screen(), left, top, grid);
+    draw_text(platform::DisplayFrame(machine_.vga(), number).text_screen(), TextPlace{left, top, range(0, 25)}, grid);
   }
   // What the canvas makes of the adapter's state now, in a grid with room for the text.
-  CellGrid canvas_grid() {
+  CellGrid canvas_grid(int columns = 160, int rows = 50) {
     TerminalCanvas canvas;
     platform::RgbImage image;
     const platform::DisplayFrame frame(machine_.vga(), 0);
-    CellGrid grid(160, 50);
+    CellGrid grid(columns, rows);
     canvas.draw(
         frame,
         [&]() -> const platform::RgbImage& {
@@ -218,6 +271,40 @@ TEST_F(TerminalTextTest, ATextFrameTooBigForTheTerminalIsAPicture) {
       const char32_t g = small.at(column, row).glyph;
       ASSERT_TRUE(g == U' ' || g == kUpperHalfBlock) << "as a picture";
     }
+}
+
+TEST_F(TerminalTextTest, ShortTerminalsGiveUpBlankRowsAndShowTheTextAsText) {
+  // Ten rows of text from row 7, the rest blank: as on the loader screen.
+  for (unsigned row = 7; row < 17; ++row) put(row, 0, static_cast<std::uint8_t>('A' + row), 0x07);
+  for (const auto& [rows, first_text_row] : {std::pair{24, 7}, std::pair{20, 7}, std::pair{12, 2}, std::pair{10, 0}}) {
+    const CellGrid grid = canvas_grid(80, rows);
+    for (unsigned row = 7; row < 17; ++row) {
+      const int at = first_text_row + static_cast<int>(row) - 7;
+      EXPECT_EQ(grid.at(0, at).glyph, static_cast<char32_t>('A' + row)) << rows << " rows, screen row " << row;
+    }
+  }
+}
+
+TEST_F(TerminalTextTest, ABlankRowHasNoDotsOnBackgroundZero) {
+  const platform::TextScreen screen_before = platform::DisplayFrame(machine_.vga(), 0).text_screen();
+  EXPECT_EQ(blank_rows(screen_before), std::vector<bool>(25, true)) << "a cleared screen";
+  put(1, 5, 'A', 0x07);   // a letter
+  put(2, 5, 0x00, 0x10);  // a blue background
+  put(3, 5, 'A', 0x00);   // black on black
+  put(4, 5, 0xFF, 0x07);  // an empty glyph
+  put(5, 5, 'B', 0x87);   // blinking, even in its off phase (frame 16)
+  const std::vector<bool> blank = blank_rows(platform::DisplayFrame(machine_.vga(), 16).text_screen());
+  EXPECT_EQ(std::vector<bool>(blank.begin(), blank.begin() + 7),
+            (std::vector<bool>{true, false, false, true, true, false, true}));
+}
+
+TEST_F(TerminalTextTest, FiftyRowsOfTheEightDotFontAreText) {
+  platform::bios_set_text_rows(machine_, 50);
+  put(40, 3, 'Q', 0x07);
+  const platform::TextScreen& screen = platform::DisplayFrame(machine_.vga(), 0).text_screen();
+  ASSERT_EQ(screen.rows(), 50);
+  EXPECT_TRUE(shows_whole_cells(screen));
+  EXPECT_EQ(canvas_grid(80, 60).at(3, 45).glyph, U'Q');
 }
 
 }  // namespace

@@ -161,6 +161,34 @@ TEST(TerminalKeyDecoderTest, RepliesAreToldApartFromKeys) {
   EXPECT_FALSE(without.reports_releases()) << "disambiguation alone reports no releases";
 }
 
+TEST(TerminalKeyDecoderTest, GraphicsAnswersAndDeviceAttributesAreNotKeys) {
+  struct Answer {
+    const char* input;
+    std::vector<KeyAction> expected;
+  };
+  for (const Answer& a : {
+           Answer{"\x1b_Gi=31;OK\x1b\\", {{Kind::graphics_reply, {}, kGraphicsOk}}},
+           Answer{"\x1b_Gi=31;EINVAL:bad\x1b\\", {{Kind::graphics_reply, {}, 0}}},
+           Answer{"\x1b_Gi=31;OK\x07", {{Kind::graphics_reply, {}, kGraphicsOk}}},  // ended by BEL
+           Answer{"\x1b[?62;4;22c", {{Kind::device_attributes}}},
+           Answer{"\x1b_Gi=31;OK\x1b\\\x1b[?6ca",
+                  {{Kind::graphics_reply, {}, kGraphicsOk}, {Kind::device_attributes}, {Kind::typed, PcKey::a, 0}}},
+           Answer{"\x1b_x", {{Kind::typed, PcKey::minus, kModShift | kModAlt}, {Kind::typed, PcKey::x, 0}}},  // Alt+_
+       }) {
+    TerminalKeyDecoder decoder;
+    std::vector<KeyAction> actions;
+    decoder.feed(a.input, 0, actions);
+    EXPECT_EQ(actions, a.expected) << a.input;
+  }
+  // An answer in two reads.
+  TerminalKeyDecoder decoder;
+  std::vector<KeyAction> actions;
+  decoder.feed("\x1b_Gi=31;O", 0, actions);
+  EXPECT_TRUE(actions.empty());
+  decoder.feed("K\x1b\\", 10, actions);
+  EXPECT_EQ(actions, (std::vector<KeyAction>{{Kind::graphics_reply, {}, kGraphicsOk}}));
+}
+
 TEST(ScanCodeFeedTest, ATypedKeyIsReleasedATenthOfASecondLater) {
   ScanCodeFeed feed;
   Bytes out;

@@ -21,7 +21,7 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 // A terminal as far as the painter drives it: absolute and relative cursor
 // moves, carriage return, line feed without a return (raw output), back
-// space, 24-bit colours, UTF-8 glyphs, and the deferred wrap after the
+// space, 24-bit and indexed colours, UTF-8 glyphs, and the deferred wrap after the
 // last column. Anything else it does not know fails the test.
 class ModelTerminal {
  public:
@@ -123,14 +123,36 @@ class ModelTerminal {
       case 'C': column_ = std::min(columns_ - 1, column_ + arg(0, 1)); break;
       case 'D': column_ = std::max(0, column_ - arg(0, 1)); break;
       case 'G': column_ = arg(0, 1) - 1; break;
-      case 'm':
-        for (std::size_t k = 0; k < p.size(); k += 5) {
-          ASSERT_TRUE((p[k] == 38 || p[k] == 48) && k + 4 < p.size() && p[k + 1] == 2) << params;
-          const auto rgb = static_cast<std::uint32_t>((p[k + 2] << 16) | (p[k + 3] << 8) | p[k + 4]);
-          (p[k] == 38 ? fg_ : bg_) = rgb;
-        }
-        break;
+      case 'm': sgr(p, params); break;
       default: FAIL() << "unexpected CSI " << params << final;
+    }
+  }
+
+  // Colours: 38;2;R;G;B and 38;5;N, 30-37 and 90-97, and their backgrounds.
+  void sgr(const std::vector<int>& p, const std::string& params) {
+    for (std::size_t k = 0; k < p.size();) {
+      const int code = p[k];
+      if (code == 38 || code == 48) {
+        std::uint32_t& colour = code == 38 ? fg_ : bg_;
+        ASSERT_LT(k + 1, p.size()) << params;
+        if (p[k + 1] == 2) {
+          ASSERT_LT(k + 4, p.size()) << params;
+          colour = static_cast<std::uint32_t>((p[k + 2] << 16) | (p[k + 3] << 8) | p[k + 4]);
+          k += 5;
+        } else {
+          ASSERT_TRUE(p[k + 1] == 5 && k + 2 < p.size() && p[k + 2] >= 16 && p[k + 2] < 256) << params;
+          colour = kIndexedColour | static_cast<std::uint32_t>(p[k + 2]);
+          k += 3;
+        }
+      } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
+        fg_ = kIndexedColour | static_cast<std::uint32_t>(code % 10 + (code >= 90 ? 8 : 0));
+        ++k;
+      } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {
+        bg_ = kIndexedColour | static_cast<std::uint32_t>(code % 10 + (code >= 100 ? 8 : 0));
+        ++k;
+      } else {
+        FAIL() << "unexpected SGR " << params;
+      }
     }
   }
 
@@ -230,12 +252,29 @@ TEST(TerminalPainterTest, ForgettingPaintsEveryCellAgain) {
   EXPECT_EQ(again, first);
 }
 
+TEST(TerminalPainterTest, IndexedColoursAreWrittenByTheirNumbers) {
+  struct Case {
+    unsigned fg;
+    unsigned bg;
+    const char* sgr;
+  };
+  for (const Case& c :
+       {Case{1, 4, "31;44"}, Case{9, 12, "91;104"}, Case{196, 16, "38;5;196;48;5;16"}, Case{255, 7, "38;5;255;47"}}) {
+    CellGrid grid(1, 1, make_cell(U'x', kIndexedColour | c.fg, kIndexedColour | c.bg));
+    TerminalPainter painter;
+    std::string out;
+    painter.paint(grid, out);
+    EXPECT_EQ(out, "\x1b[H\x1b[" + std::string(c.sgr) + "mx") << c.fg << " on " << c.bg;
+  }
+}
+
 // Random frames of few colours and glyphs, so that colours are reused and
 // runs form; whatever the painter writes must make the model show each.
 TEST(TerminalPainterTest, TheModelTerminalShowsEveryFrameExactly) {
   constexpr int kColumns = 13;
   constexpr int kRows = 7;
-  const std::uint32_t colours[] = {kBlack, kRed, kBlue, kWhite};
+  const std::uint32_t colours[] = {
+      kBlack, kRed, kBlue, kWhite, kIndexedColour | 3, kIndexedColour | 12, kIndexedColour | 17, kIndexedColour | 231};
   const char32_t glyphs[] = {U' ', kUpperHalfBlock, kLowerHalfBlock, kFullBlock, U'A', U'\u263A', U'\u2500'};
   std::mt19937 random(1994);
   auto pick = [&random](auto& table) { return table[random() % std::size(table)]; };

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The terminal front-end in tmux panes: the loader screen drawn as text,
-# the show as half-block pictures re-fitted when the pane is resized, keys
-# typed with send-keys, the report left in standard output, and the
-# terminal given back exactly (settings, alternate screen, cursor, keypad)
-# after a normal end, Ctrl+C, SIGTERM, SIGHUP, a crash signal and a stop.
+# The terminal front-end in tmux panes: the loader screen drawn as text
+# (at 80x24 too), the show as half-block pictures re-fitted when the pane
+# is resized, keys typed with send-keys, the report left in standard
+# output, and the terminal given back exactly (settings, alternate screen,
+# cursor, keypad) after a normal end, Ctrl+C, SIGTERM, SIGHUP, a crash
+# signal and a stop.
 #   tests/terminal_test.sh path/to/unchained
 set -u
 bin=$(realpath "$1")
@@ -61,6 +62,8 @@ start run 160 50
 wait_for run "$loader_text"
 check "the loader screen is drawn as text" $?
 check "while running: alternate screen, no cursor, keypad application mode" "$([[ $(flags run) == "1 0 1" ]]; echo $?)" "$(flags run)"
+# tmux would take the graphics query for the pane's title: it is not asked.
+check "inside tmux the graphics protocol is not asked for" "$([[ $(t display -p -t run '#{pane_title}') != *Gi=* ]]; echo $?)"
 t send-keys -t run Escape
 wait_for run "$upper_half"
 check "the show is drawn in half blocks" $?
@@ -127,6 +130,49 @@ t send-keys -t stop Escape
 code=$(wait_end stop)
 check "after a stop the run ends normally" "$([[ $code == 0 ]]; echo $?)" "exit $code"
 check "after a stop the terminal is given back" "$(given_back stop; echo $?)"
+
+# The most common terminal, 80x24: the loader screen gives up blank rows
+# and stays text, at 24 rows and at 10 (its own ten rows, nothing else).
+start std 80 24
+wait_for std "$loader_text"
+check "80x24: the loader screen is drawn as text" $?
+check "80x24: no half blocks on it" "$(! pane std | grep -qF "$upper_half"; echo $?)"
+t resize-window -t std -x 80 -y 10
+sleep 1
+check "80x10: still text, the prompt's row kept" "$(pane std | grep -qF "$loader_text" && ! pane std | grep -qF "$upper_half"; echo $?)" "$(pane std)"
+kill -TERM "$(program_pid std)"
+wait_end std >/dev/null
+
+# Colours as the terminal takes them, read from the bytes the program
+# writes (pipe-pane), over the loader, the squash and the show: 256-colour
+# codes alone where TERM says 256 colours and COLORTERM nothing, the 16
+# ANSI colours for the Linux console and a VT100, 24-bit where COLORTERM
+# says so.
+for way in "c256 TERM=xterm-256color" "c16 TERM=linux" "cvt TERM=vt100" "c24 COLORTERM=truecolor TERM=xterm"; do
+  read -r name environment <<<"$way"
+  t new-session -d -s "$name" -x 100 -y 30 \
+    "sleep 0.3; env -u COLORTERM $environment $bin --terminal --keys 100:+esc,102:-esc,200:+esc,202:-esc >/dev/null 2>&1; echo \$? >$work/$name.code; exec sleep 600"
+  t pipe-pane -O -t "$name" "cat >$work/$name.bytes"
+done
+for name in c256 c16 cvt c24; do
+  end=$((SECONDS + 30))
+  until [[ -s $work/$name.code ]] || ((SECONDS > end)); do sleep 0.1; done
+done
+# The kinds of colour set in NAME's bytes: 38;2 and 48;2 (24-bit), 38;5 and
+# 48;5 (256 colours), ansi (30-37, 40-47, 90-97, 100-107).
+colours() {
+  grep -aoE $'\e\\[[0-9;]*m' "$work/$1.bytes" | sed 's/^.\[//; s/m$//' | awk -F';' '{
+    for (i = 1; i <= NF; i++) {
+      if ($i == 38 || $i == 48) { kind[$i ";" $(i + 1)] = 1; i += $(i + 1) == 2 ? 4 : 2 }
+      else if ($i != "" && $i != 0) kind["ansi"] = 1
+    }
+  } END { for (k in kind) print k }' | sort | tr '\n' ' '
+}
+check "TERM=xterm-256color without COLORTERM: 256-colour codes only" "$([[ $(colours c256) == "38;5 48;5 " ]]; echo $?)" "$(colours c256)"
+check "TERM=linux: the 16 colours only" "$([[ $(colours c16) == "ansi " ]]; echo $?)" "$(colours c16)"
+check "TERM=vt100: the 16 colours only" "$([[ $(colours cvt) == "ansi " ]]; echo $?)" "$(colours cvt)"
+check "COLORTERM=truecolor: 24-bit colours" "$([[ $(colours c24) == "38;2 48;2 " ]]; echo $?)" "$(colours c24)"
+check "each colour run ends normally" "$([[ $(cat $work/c256.code $work/c16.code $work/cvt.code $work/c24.code | tr -d '\n') == 0000 ]]; echo $?)"
 
 # A pane too small for 80 columns: the text screen is drawn as a picture.
 start small 70 20

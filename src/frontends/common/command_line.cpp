@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,7 +154,7 @@ void add_presentation_options(CLI::App& app, RunOptions& options, OptionText& te
   app.add_flag("--realtime", options.realtime, "With --headless, pace virtual time to the wall clock");
   app.add_flag(
       "--terminal", options.terminal,
-      "Draw on the controlling terminal (24-bit colour) and read keys from it; standard output stays the console");
+      "Draw on the controlling terminal (in the colours it takes) and read keys from it; standard output stays the console");
   app.add_flag("--raster", options.raster,
                "Show DAC changes on the scan line at which they are made, as the adapter did;\n"
                "graphics frames then have a row per scan line (320x400)");
@@ -163,6 +164,23 @@ void add_presentation_options(CLI::App& app, RunOptions& options, OptionText& te
                  "Write when each display frame was handed over (and in the window presented), in\n"
                  "nanoseconds of wall time, as CSV lines for bench/pacing.sh")
       ->type_name("FILE");
+}
+
+// How the terminal is sent pictures.
+void add_terminal_graphics_option(CLI::App& app, RunOptions& options) {
+  const std::map<std::string, TerminalGraphics> names = {
+      {"auto", TerminalGraphics::automatic}, {"kitty", TerminalGraphics::kitty}, {"off", TerminalGraphics::off}};
+  app.add_option("--terminal-graphics", options.terminal_graphics,
+                 "In the terminal, pictures whole through the kitty graphics protocol\n"
+                 "where the terminal answers its query (auto), always (kitty) or never\n"
+                 "(off: half blocks)")
+      ->transform(CLI::CheckedTransformer(names).description(""))
+      ->type_name("auto|kitty|off");
+}
+
+Fault take_terminal_graphics(const CLI::App& app, const RunOptions& options) {
+  if (app.count("--terminal-graphics") && options.headless) return "--terminal-graphics and --headless exclude each other";
+  return {};
 }
 
 // The machine the program starts on.
@@ -331,6 +349,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   add_run_options(app, options, text);
   add_end_options(app, options, text);
   add_presentation_options(app, options, text);
+  add_terminal_graphics_option(app, options);
   add_machine_options(app, options, text);
   add_period_machine_option(app, text);
   add_window_options(app, options);
@@ -345,6 +364,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     return refuse(error.what());
   }
   if (const Fault fault = check_options(app, text, options)) return refuse(*fault);
+  if (const Fault fault = take_terminal_graphics(app, options)) return refuse(*fault);
   if (const Fault fault = take_period_machine(app, text, options)) return refuse(*fault);
   if (const Fault fault = take_end_options(app, text, options)) return refuse(*fault);
   return {std::move(options), 0};

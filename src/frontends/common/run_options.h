@@ -30,10 +30,16 @@ struct Shot {
   std::string path;
 };
 
+// How the terminal front-end shows pictures: through the kitty graphics
+// protocol where the terminal answers its query (automatic) or as told,
+// else in half blocks.
+enum class TerminalGraphics : std::uint8_t { automatic, kitty, off };
+
 struct RunOptions {
   bool headless = false;
   bool realtime = false;
   bool terminal = false;          // draw on the controlling terminal, read keys from it
+  TerminalGraphics terminal_graphics = TerminalGraphics::automatic;
   std::vector<ScriptedKey> keys;  // in frame order; within a frame, as written
   std::vector<Shot> shots;
   std::optional<std::string> record_dir;    // every frame as a PNG in this folder

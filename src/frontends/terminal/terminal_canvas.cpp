@@ -11,19 +11,24 @@ namespace {
 std::optional<TextPlace> text_place(const platform::DisplayFrame& frame, const CellGrid& grid) {
   if (frame.is_graphics()) return std::nullopt;
   const platform::TextScreen& screen = frame.text_screen();
-  if (!screen.has_standard_cells()) return std::nullopt;
-  return place_text(grid.columns(), grid.rows(), screen.columns(), screen.rows());
+  if (!shows_whole_cells(screen)) return std::nullopt;
+  return place_text(grid.columns(), grid.rows(), screen.columns(), blank_rows(screen), cursor_row(screen));
 }
 
 }  // namespace
 
-void TerminalCanvas::draw(const platform::DisplayFrame& frame, const std::function<const platform::RgbImage&()>& pixels,
-                          CellGrid& grid) {
-  if (const std::optional<TextPlace> text = text_place(frame, grid)) {
-    draw_text(frame.text_screen(), text->left, text->top, grid);
-  } else {
+bool TerminalCanvas::draw(const platform::DisplayFrame& frame, const std::function<const platform::RgbImage&()>& pixels,
+                          CellGrid& grid, bool half_blocks) {
+  const std::optional<TextPlace> text = text_place(frame, grid);
+  if (text) {
+    draw_text(frame.text_screen(), *text, grid);
+  } else if (half_blocks) {
     scaler_.draw(pixels(), fit_picture(grid.columns(), grid.rows()), grid);
+  } else {
+    grid.fill({});
   }
+  reducer_.reduce(grid);
+  return text.has_value();
 }
 
 }  // namespace unchained::frontends

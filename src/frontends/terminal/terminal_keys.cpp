@@ -8,6 +8,7 @@ namespace {
 
 constexpr unsigned char kEsc = 0x1B;
 constexpr std::size_t kLongestSequence = 64;  // past this it is noise, not a key
+constexpr std::size_t kLongestString = 512;   // an answer in an APC string is shorter
 
 // A key as the US layout places it: the key, and the characters it types
 // without and with shift.
@@ -279,9 +280,43 @@ void TerminalKeyDecoder::byte(unsigned char b, Millis now, std::vector<KeyAction
     plain_byte(b, now, out);
   } else if (sequence_.size() == 1) {
     byte_after_escape(b, now, out);
+  } else if (sequence_[1] == '_') {
+    string_byte(b, now, out);
   } else {
     sequence_byte(b, now, out);
   }
+}
+
+// An APC string: the graphics protocol's answers start with G. Anything
+// else after ESC _ is Alt with the underscore, and the byte a key of its own.
+void TerminalKeyDecoder::string_byte(unsigned char b, Millis now, std::vector<KeyAction>& out) {
+  if (sequence_.size() == 2 && b != 'G') {
+    sequence_.clear();
+    const Typed t = legacy_byte('_');
+    out.push_back({KeyAction::Kind::typed, t.key, static_cast<std::uint8_t>(t.modifiers | kModAlt)});
+    plain_byte(b, now, out);
+    return;
+  }
+  // The string ends with ST (ESC \) or, from some terminals, BEL.
+  if (b == 0x07 || (b == '\\' && sequence_.back() == static_cast<char>(kEsc))) {
+    if (b == '\\') sequence_.pop_back();
+    finish_string(out);
+    sequence_.clear();
+    return;
+  }
+  if (sequence_.size() >= kLongestString) {
+    sequence_.clear();
+    return;
+  }
+  sequence_.push_back(static_cast<char>(b));
+}
+
+void TerminalKeyDecoder::finish_string(std::vector<KeyAction>& out) {
+  // ESC _ G keys ; message: "OK", or an error.
+  const std::string_view body = std::string_view(sequence_).substr(3);
+  const std::size_t semicolon = body.find(';');
+  const bool ok = semicolon != std::string_view::npos && body.substr(semicolon + 1) == "OK";
+  out.push_back({KeyAction::Kind::graphics_reply, {}, ok ? kGraphicsOk : std::uint8_t{0}});
 }
 
 void TerminalKeyDecoder::plain_byte(unsigned char b, Millis now, std::vector<KeyAction>& out) {
@@ -309,7 +344,7 @@ void TerminalKeyDecoder::plain_byte(unsigned char b, Millis now, std::vector<Key
 }
 
 void TerminalKeyDecoder::byte_after_escape(unsigned char b, Millis now, std::vector<KeyAction>& out) {
-  if (b == '[' || b == 'O') {
+  if (b == '[' || b == 'O' || b == '_') {
     sequence_.push_back(static_cast<char>(b));
     return;
   }
@@ -366,8 +401,10 @@ void TerminalKeyDecoder::finish_sequence(std::vector<KeyAction>& out) {
       const unsigned flags = p.get(0, 0, 0);
       reports_releases_ = reports_releases_ || (flags & 0x02);
       out.push_back({KeyAction::Kind::protocol, {}, static_cast<std::uint8_t>(flags)});
+    } else if (final == 'c') {
+      out.push_back({KeyAction::Kind::device_attributes});
     }
-    return;  // other replies (device attributes and such) say nothing of keys
+    return;  // other replies say nothing of keys
   }
   if (marker == '<' || marker == '=' || marker == '>') return;
 

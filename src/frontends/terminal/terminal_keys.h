@@ -3,7 +3,10 @@
 // speaks the kitty keyboard protocol with event types reports each key's
 // press and release; any other sends text and legacy escape sequences,
 // which say only that a key was typed. A lone Escape byte is told from the
-// start of a sequence by how long the next byte takes.
+// start of a sequence by how long the next byte takes. The terminal's
+// answers to the front-end's queries come in on the same bytes and are
+// told apart from keys: status, the keyboard protocol's flags, the device
+// attributes, and the graphics protocol's (an APC string, ESC _ G ... ST).
 
 #include <cstdint>
 #include <string>
@@ -21,16 +24,21 @@ inline constexpr std::uint8_t kModShift = 0x01;
 inline constexpr std::uint8_t kModAlt = 0x02;
 inline constexpr std::uint8_t kModCtrl = 0x04;
 
+// A graphics answer that says the command went through, in KeyAction::modifiers.
+inline constexpr std::uint8_t kGraphicsOk = 0x01;
+
 struct KeyAction {
   enum class Kind : std::uint8_t {
     typed,   // went down and no release will be reported: held a little, then let go
     press,   // went down; its release will be reported
     repeat,  // held down: the keyboard's typematic repeat
     release,
-    interrupt,     // Ctrl+C: the host's, never the PC's
-    suspend,       // Ctrl+Z, sent as a key by the protocol: the host's too
-    protocol,      // the terminal answered the keyboard protocol query; `flags` in `modifiers`
-    status_reply,  // the terminal answered a status request: all written before it is shown
+    interrupt,          // Ctrl+C: the host's, never the PC's
+    suspend,            // Ctrl+Z, sent as a key by the protocol: the host's too
+    protocol,           // the terminal answered the keyboard protocol query; `flags` in `modifiers`
+    status_reply,       // the terminal answered a status request: all written before it is shown
+    device_attributes,  // the terminal answered the primary device attributes request
+    graphics_reply,     // the terminal answered a kitty graphics command; kGraphicsOk in `modifiers`
   };
   Kind kind = Kind::typed;
   PcKey key = PcKey::none;
@@ -59,6 +67,8 @@ class TerminalKeyDecoder {
   void byte_after_escape(unsigned char b, Millis now, std::vector<KeyAction>& out);
   void sequence_byte(unsigned char b, Millis now, std::vector<KeyAction>& out);
   void finish_sequence(std::vector<KeyAction>& out);
+  void string_byte(unsigned char b, Millis now, std::vector<KeyAction>& out);
+  void finish_string(std::vector<KeyAction>& out);
   void key_event(PcKey key, std::uint8_t modifiers, unsigned event, unsigned code, std::vector<KeyAction>& out);
 
   std::string sequence_;  // an escape sequence begun but not ended, from its ESC

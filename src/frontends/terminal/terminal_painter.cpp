@@ -74,20 +74,50 @@ unsigned red(std::uint32_t rgb) { return (rgb >> 16) & 0xFF; }
 unsigned green(std::uint32_t rgb) { return (rgb >> 8) & 0xFF; }
 unsigned blue(std::uint32_t rgb) { return rgb & 0xFF; }
 
-// "38;2;R;G;B" or "48;2;R;G;B".
-std::size_t colour_length(std::uint32_t rgb) {
-  return 7u + kDecimals[red(rgb)].length + kDecimals[green(rgb)].length + kDecimals[blue(rgb)].length;
+// A foreground colour: "38;2;R;G;B", "38;5;N", "3N" or "9N"; a
+// background: the same with 48, 4 and 10.
+std::size_t colour_length(bool foreground, std::uint32_t colour) {
+  if (!is_indexed(colour)) {
+    return 7u + kDecimals[red(colour)].length + kDecimals[green(colour)].length + kDecimals[blue(colour)].length;
+  }
+  const unsigned n = colour_index(colour);
+  if (n < 8) return 2;
+  if (n < 16) return foreground ? 2 : 3;
+  return 5u + kDecimals[n].length;
 }
 
-char* put_colour(char* at, char lead, std::uint32_t rgb) {
-  *at++ = lead;
+char* put_decimal(char* at, unsigned v) {
+  const Decimal& d = kDecimals[v];
+  for (std::uint8_t i = 0; i < d.length; ++i) *at++ = d.text[i];
+  return at;
+}
+
+char* put_colour(char* at, bool foreground, std::uint32_t colour) {
+  const unsigned n = colour_index(colour);
+  if (is_indexed(colour) && n < 16) {
+    if (n < 8) {
+      *at++ = foreground ? '3' : '4';
+    } else if (foreground) {
+      *at++ = '9';
+    } else {
+      *at++ = '1';
+      *at++ = '0';
+    }
+    *at++ = static_cast<char>('0' + n % 8);
+    return at;
+  }
+  *at++ = foreground ? '3' : '4';
   *at++ = '8';
   *at++ = ';';
-  *at++ = '2';
-  for (const unsigned v : {red(rgb), green(rgb), blue(rgb)}) {
+  if (is_indexed(colour)) {
+    *at++ = '5';
     *at++ = ';';
-    const Decimal& d = kDecimals[v];
-    for (std::uint8_t i = 0; i < d.length; ++i) *at++ = d.text[i];
+    return put_decimal(at, n);
+  }
+  *at++ = '2';
+  for (const unsigned v : {red(colour), green(colour), blue(colour)}) {
+    *at++ = ';';
+    at = put_decimal(at, v);
   }
   return at;
 }
@@ -214,7 +244,8 @@ TerminalPainter::Way TerminalPainter::cheapest_way(const TerminalCell& cell) con
     const bool set_bg = w.needs_bg && !bg_.is(w.bg);
     std::size_t cost = utf8_length(w.glyph);
     if (set_fg || set_bg)
-      cost += 3 + (set_fg ? colour_length(w.fg) : 0) + (set_bg ? colour_length(w.bg) : 0) + (set_fg && set_bg ? 1 : 0);
+      cost += 3 + (set_fg ? colour_length(true, w.fg) : 0) + (set_bg ? colour_length(false, w.bg) : 0) +
+              (set_fg && set_bg ? 1 : 0);
     if (cost < best_cost) {
       best_cost = cost;
       best = &w;
@@ -232,9 +263,9 @@ void TerminalPainter::set_colours(const Way& way, std::string& out) {
   char* at = sgr;
   *at++ = '\x1b';
   *at++ = '[';
-  if (set_fg) at = put_colour(at, '3', way.fg);
+  if (set_fg) at = put_colour(at, true, way.fg);
   if (set_fg && set_bg) *at++ = ';';
-  if (set_bg) at = put_colour(at, '4', way.bg);
+  if (set_bg) at = put_colour(at, false, way.bg);
   *at++ = 'm';
   out.append(sgr, static_cast<std::size_t>(at - sgr));
   if (set_fg) fg_ = {true, way.fg};

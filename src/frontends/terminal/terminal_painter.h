@@ -18,9 +18,16 @@ inline constexpr char32_t kUpperHalfBlock = U'\u2580';
 inline constexpr char32_t kLowerHalfBlock = U'\u2584';
 inline constexpr char32_t kFullBlock = U'\u2588';
 
-// One terminal cell: a character in a foreground on a background, 0x00RRGGBB.
-// Cells are kept in one form for each look (see make_cell), so that cells
-// that look alike compare equal.
+// A colour in a cell: 0x00RRGGBB, or one of the terminal's indexed colours,
+// kIndexedColour | n, written as SGR 30-37 and 90-97 (40-47, 100-107) for
+// n < 16 and as 38;5;n (48;5;n) for the rest.
+inline constexpr std::uint32_t kIndexedColour = 0x01000000;
+inline constexpr bool is_indexed(std::uint32_t colour) { return (colour & kIndexedColour) != 0; }
+inline constexpr unsigned colour_index(std::uint32_t colour) { return colour & 0xFF; }
+
+// One terminal cell: a character in a foreground on a background. Cells
+// are kept in one form for each look (see make_cell), so that cells that
+// look alike compare equal.
 struct TerminalCell {
   char32_t glyph = kSpaceGlyph;
   std::uint32_t fg = 0;
@@ -62,6 +69,9 @@ class TerminalPainter {
   // What the terminal shows is unknown (at the start, after a resize or a
   // stop): the next paint writes every cell.
   void forget();
+  // Something else moved the cursor: the next paint starts with an
+  // absolute move.
+  void cursor_moved() { row_ = column_ = -1; }
 
   // Appends to `out` the bytes that make the terminal show `target`, and
   // takes `target` as shown. Nothing is appended if nothing changed.

@@ -1,5 +1,7 @@
 #include "frontends/terminal/terminal_session.h"
 
+#include "frontends/terminal/terminal_kitty.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -42,10 +44,11 @@ constexpr int kMaxSignal = 32;
 // async-signal-safe calls touch it outside the session's constructor and
 // destructor; one session at a time owns it.
 struct RestoreRecord {
-  volatile std::sig_atomic_t active = 0;   // a session holds the terminal
-  volatile std::sig_atomic_t taken = 0;    // the take sequence is in force
-  volatile std::sig_atomic_t resized = 0;  // SIGWINCH since the session last asked
-  volatile std::sig_atomic_t resumed = 0;  // continued after a stop
+  volatile std::sig_atomic_t active = 0;    // a session holds the terminal
+  volatile std::sig_atomic_t taken = 0;     // the take sequence is in force
+  volatile std::sig_atomic_t resized = 0;   // SIGWINCH since the session last asked
+  volatile std::sig_atomic_t resumed = 0;   // continued after a stop
+  volatile std::sig_atomic_t pictures = 0;  // the graphics protocol's pictures may be shown
   bool exit_hook = false;
   int fd = -1;
   termios found{};
@@ -96,6 +99,7 @@ void take_screen() {
 
 void give_screen_back() {
   if (!restore_record.taken) return;
+  if (restore_record.pictures) write_waiting(kKittyRemove);
   write_waiting(kGiveBack);
   restore_record.taken = 0;
 }
@@ -305,13 +309,16 @@ TerminalSession::~TerminalSession() {
   put_back_handlers();
   ::close(fd_);
   restore_record.fd = -1;
+  restore_record.pictures = 0;
 }
 
 TerminalSize TerminalSession::size() const {
   winsize ws{};
   if (::ioctl(fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return {80, 24};
-  return {ws.ws_col, ws.ws_row};
+  return {ws.ws_col, ws.ws_row, ws.ws_xpixel / ws.ws_col, ws.ws_ypixel / ws.ws_row};
 }
+
+void TerminalSession::shows_pictures() { restore_record.pictures = 1; }
 
 bool TerminalSession::take_resized() {
   if (!restore_record.resized) return false;

@@ -2,7 +2,7 @@
 // The process's controlling terminal (/dev/tty), taken over for the show:
 // raw input, the alternate screen, a hidden cursor, the keypad's
 // application mode and the keyboard protocol that reports releases. It is
-// given back exactly as it was on every way out: the normal end, Ctrl+C,
+// given back exactly as it was (pictures taken away) on every way out: the normal end, Ctrl+C,
 // SIGTERM, SIGHUP, a crash signal, exit(); a stop (Ctrl+Z) gives it back
 // for the while and takes it again on continuing. Standard output and
 // standard error stay the program's; where they are this same terminal,
@@ -25,6 +25,8 @@ struct TerminalUnavailable : std::runtime_error {
 struct TerminalSize {
   int columns = 0;
   int rows = 0;
+  int cell_width = 0;  // in pixels, where the terminal says (0 where not)
+  int cell_height = 0;
   friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
@@ -44,6 +46,9 @@ class TerminalSession {
   // Whether the process was stopped and continued since last asked: the
   // screen was given back meanwhile, so what it shows is unknown.
   bool take_resumed();
+  // Whether the terminal has hung up (a read found its end, or a write
+  // failed): the run then ends, as for SIGHUP, even where that is ignored.
+  bool lost() const { return lost_; }
 
   // Appends what the terminal has sent, without waiting.
   void read_input(std::string& out);
@@ -55,6 +60,10 @@ class TerminalSession {
   bool wait_writable(std::chrono::steady_clock::time_point deadline);
   // Waits until the terminal has sent something or `deadline` comes.
   bool wait_readable(std::chrono::steady_clock::time_point deadline);
+
+  // Pictures of the graphics protocol may be on the screen: giving the
+  // terminal back takes them away.
+  void shows_pictures();
 
   // The host's Ctrl+C, where the terminal sent it as a key: the same way
   // out as the signal the terminal would have raised.

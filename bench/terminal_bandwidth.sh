@@ -6,7 +6,7 @@
 # real time. The terminal is a pane of a tmux server of our own; its
 # pane's output is copied to a file (pipe-pane). Every frame written ends
 # with a status request, so counting those counts the frames.
-#   bench/terminal_bandwidth.sh [path/to/unchained] [COLUMNS ROWS]
+#   [COLOURS=24|256|16] bench/terminal_bandwidth.sh [path/to/unchained] [COLUMNS ROWS]
 set -euo pipefail
 bin=$(realpath "${1:-build/unchained}")
 columns=${2:-160}
@@ -20,8 +20,15 @@ keys=300:+esc,302:-esc,1000:+esc,1002:-esc  # the show from frame 302 to 1002
 TIMEFORMAT='%U %S %R'
 { time "$bin" --headless --realtime --keys "$keys" >/dev/null; } 2>"$work/alone"
 
+# In 24-bit colour, the most a frame costs, whatever tmux's TERM says
+# (COLOURS=256 or 16 measures those).
+case ${COLOURS:-24} in
+  24) colours="COLORTERM=truecolor" ;;
+  256) colours="COLORTERM= TERM=xterm-256color" ;;
+  *) colours="COLORTERM= TERM=linux" ;;
+esac
 t new-session -d -s bench -x "$columns" -y "$rows" \
-  "sleep 0.5; TIMEFORMAT='%U %S %R'; { time $bin --terminal --keys $keys >/dev/null; } 2>$work/time"
+  "sleep 0.5; TIMEFORMAT='%U %S %R'; { time env $colours $bin --terminal --keys $keys >/dev/null; } 2>$work/time"
 t pipe-pane -O -t bench "cat >$work/bytes"
 server=$(t display -p '#{pid}')
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

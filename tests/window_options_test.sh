@@ -23,6 +23,7 @@ check() {  # check WHAT WANT GOT
 window_of() { timeout 10 xdotool search --sync --onlyvisible --name '^unchained$' 2>/dev/null | head -1; }
 # WIDTHxHEIGHT+X+Y of the window on the screen, once it has held still.
 geometry_now() {
+  [[ -n $1 ]] || { echo "no window"; return; }  # xwininfo without an id waits for a click
   xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
     /Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h "+" x "+" y }'
 }
@@ -53,6 +54,7 @@ while IFS='|' read -r name options want after_f11 after_f11_again; do
   # shellcheck disable=SC2086
   start $options
   check "$name: the window" "$want" "$(geometry "$id")"
+  [[ -n $id ]] || { echo "FAIL: $name: no window opened: $(head -c 300 "$work/err")"; failures=$((failures + 1)); continue; }
   xdotool key --window "$id" F11
   check "$name: after F11" "$after_f11" "$(geometry "$id")"
   xdotool key --window "$id" F11

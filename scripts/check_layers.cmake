@@ -5,10 +5,16 @@
 #   frontends/common/               the intro, platform/ and common/ itself
 #   frontends/<one front-end>/      the intro, platform/, common/ and itself
 #   frontends/native/               everything
+#   frontends/web/                  as any front-end, but of common/ only its
+#                                   host-free part (the page has no libpng,
+#                                   CLI11 or SDL)
 # Run as: cmake -DSOURCE_DIR=src -DSTAMP=file -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(intro_folders content control input loader shared show)
+# common/'s host-free part, by file name without its extension: the library
+# unchained_frontend_core and the plain headers it uses.
+set(host_free_common key_script picture_layout run_options run_start screen_file)
 
 # The layer a path below SOURCE_DIR belongs to: platform, intro,
 # frontends/<name>, or the empty string for a folder in no layer.
@@ -86,6 +92,12 @@ foreach(source IN LISTS sources)
       continue()  # outside the layers (a generated or third-party header)
     endif()
     fault_of("${from}" "${to}" fault)
+    if(fault STREQUAL "" AND from STREQUAL "frontends/web" AND to STREQUAL "frontends/common")
+      get_filename_component(stem "${included}" NAME_WE)
+      if(NOT stem IN_LIST host_free_common)
+        set(fault "the page may include of common/ only its host-free part, unchained_frontend_core")
+      endif()
+    endif()
     if(NOT fault STREQUAL "")
       list(APPEND faults "${tree}/${source} includes ${included}: ${fault}")
     endif()

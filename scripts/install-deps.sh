@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building (and, with --tests, testing)
 # unchained needs, if any are missing; --clang adds Clang, for CI's second
-# compiler. Without the rights to install, it prints the exact command to
-# run and stops.
+# compiler, and --web emscripten, for the browser build. Without the rights
+# to install, it prints the exact command to run and stops.
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libcli11-dev zlib1g-dev console-data)
@@ -10,7 +10,9 @@ for option in "$@"; do
   case "$option" in
     --tests) packages+=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool ffmpeg tmux desktop-file-utils appstream) ;;
     --clang) packages+=(clang) ;;
-    *) echo "usage: $0 [--tests] [--clang]" >&2; exit 2 ;;
+    # The browser build (./web.sh) compiles with emscripten, which brings node.
+    --web) packages+=(emscripten) ;;
+    *) echo "usage: $0 [--tests] [--clang] [--web]" >&2; exit 2 ;;
   esac
 done
 

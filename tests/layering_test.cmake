@@ -11,6 +11,7 @@ set(cases
   "platform/vga/frame.cpp|frontends/common/png.h|src/platform/vga/frame.cpp includes frontends/common/png.h: the software PC may not include a front-end"
   "frontends/common/loop.cpp|frontends/headless/headless.h|src/frontends/common/loop.cpp includes frontends/headless/headless.h: the front-ends' common/ may not include a front-end"
   "frontends/terminal/canvas.cpp|frontends/window/layout.h|src/frontends/terminal/canvas.cpp includes frontends/window/layout.h: a front-end may include only common/, itself and the layers below, not another front-end"
+  "frontends/web/page.cpp|frontends/common/png_writer.h|src/frontends/web/page.cpp includes frontends/common/png_writer.h: the page may include of common/ only its host-free part, unchained_frontend_core"
   "extras/thing.cpp|platform/pc.h|src/extras/ is in no layer"
   "platform/vga/frame.cpp|platform/pc.h|ok"
   "show/scroll.cpp|shared/state.h|ok"
@@ -20,6 +21,8 @@ set(cases
   "frontends/terminal/canvas.cpp|frontends/terminal/cells.h|ok"
   "frontends/native/run.cpp|frontends/window/window.h|ok"
   "frontends/native/run.cpp|frontends/terminal/canvas.h|ok"
+  "frontends/web/page.cpp|frontends/common/key_script.h|ok"
+  "frontends/web/page.cpp|frontends/web/page_link.h|ok"
 )
 
 set(failures 0)

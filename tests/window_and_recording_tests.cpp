@@ -19,10 +19,10 @@
 
 #include "frontends/common/frame_handover.h"
 #include "frontends/common/host_keys.h"
+#include "frontends/common/picture_layout.h"
 #include "frontends/common/picture_scaler.h"
 #include "frontends/common/png_writer.h"
 #include "frontends/common/video_recorder.h"
-#include "frontends/window/window_layout.h"
 
 namespace unchained::frontends {
 namespace {

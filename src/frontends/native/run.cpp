@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "control/intro.h"
+#include "frontends/common/run_start.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/terminal/terminal_session.h"
@@ -52,15 +53,7 @@ void name_missed_shots(const FrontEnd& front_end) {
 // machine that has been stopped.
 int run_machine(const RunOptions& options, StandardOutput& console, FrontEnd& sink) {
   platform::SoftwarePc machine({.adapter = options.adapter, .console = [&console](std::string_view bytes) { console.write(bytes); }});
-  const platform::DosShell shell = platform::start_dos_session(
-      machine, options.screen ? *options.screen : platform::default_dos_screen(), options.text_rows);
-  machine.set_raster(options.raster);
-  if (options.raster) machine.set_work_costs(platform::machine_class_info(options.machine).costs);
-  machine.set_frame_sink(&sink);
-  // DOS sits at its prompt until the program starts, a tick before the
-  // first retrace: display frame 0 shows the screen it was started from,
-  // and key bytes of frame 0 already find the program running.
-  machine.advance_to(platform::retrace_start(0) - 1);
+  const platform::DosShell shell = start_run(machine, options, sink);
   Intro intro(machine);
   try {
     const int exit_code = intro.run();

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "frontends/common/picture_layout.h"
 #include "frontends/common/picture_scaler.h"
 #include "frontends/window/sdl_window.h"
-#include "frontends/window/window_layout.h"
 #include "platform/vga/display_frame.h"
 
 namespace unchained::frontends {

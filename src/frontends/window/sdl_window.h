@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "frontends/window/window_layout.h"
+#include "frontends/common/picture_layout.h"
 #include "frontends/window/window_unavailable.h"
 
 namespace unchained::frontends {

@@ -1,6 +1,7 @@
 #pragma once
-// Where the picture goes in the window: the largest 4:3 rectangle, centred,
-// or with integer scaling only whole multiples of the frame's pixels.
+// Where the picture goes in an output (the window, the page's canvas): the
+// largest 4:3 rectangle, centred, or with integer scaling only whole
+// multiples of the frame's pixels.
 
 namespace unchained::frontends {
 

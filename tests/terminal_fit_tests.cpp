@@ -301,7 +301,8 @@ TEST_F(TerminalTextTest, ABlankRowHasNoDotsOnBackgroundZero) {
 TEST_F(TerminalTextTest, FiftyRowsOfTheEightDotFontAreText) {
   platform::bios_set_text_rows(machine_, 50);
   put(40, 3, 'Q', 0x07);
-  const platform::TextScreen& screen = platform::DisplayFrame(machine_.vga(), 0).text_screen();
+  const platform::DisplayFrame frame(machine_.vga(), 0);
+  const platform::TextScreen& screen = frame.text_screen();
   ASSERT_EQ(screen.rows(), 50);
   EXPECT_TRUE(shows_whole_cells(screen));
   EXPECT_EQ(canvas_grid(80, 60).at(3, 45).glyph, U'Q');

@@ -5,6 +5,7 @@
 
 #include "content/intro_content.h"
 #include "control/exit_report.h"
+#include "control/intro_view.h"
 #include "control/program_driver.h"
 #include "input/keyboard_handler.h"
 #include "loader/loader_screen.h"
@@ -29,6 +30,9 @@ class Intro {
   // A stop from the front-end (platform::HostStop) passes through; the
   // intro is then only destroyed, never run again.
   int run();
+
+  // The state for an inspector to show; the one way a front-end sees it.
+  IntroView view() const { return {state, keyboard.key_states()}; }
 
   const IntroContent content;  // the program's own copy, checked as loaded; never written
   ShowState state;

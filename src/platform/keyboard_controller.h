@@ -39,12 +39,14 @@ class KeyboardController {
   void write_port_b(std::uint8_t value) { port_b_ = value; }
 
   std::size_t queued() const { return queue_.size(); }
-
- private:
+  // The bytes waiting behind the current one, in arrival order.
   struct Pending {
     std::uint8_t byte;
     Tick at;
   };
+  const std::deque<Pending>& pending() const { return queue_; }
+
+ private:
   std::deque<Pending> queue_;
   std::uint8_t current_ = 0;
   bool unread_ = false;

@@ -52,6 +52,7 @@ void SoftwarePc::fire_retrace() {
   refresh_next_event();
   if (sink_) hand_over_frame(number);
   dac_timeline_.clear();
+  if (activity_) activity_->begin_frame(vga_, now_);
 }
 
 // The front-end's call, with the key bytes it sends held until it returns
@@ -70,6 +71,22 @@ void SoftwarePc::hand_over_frame(std::uint64_t number) {
   for (const std::uint8_t byte : held_key_bytes_) keyboard_.enqueue(byte, now_);
   held_key_bytes_.clear();
   refresh_next_event();
+}
+
+void SoftwarePc::set_watched(bool on) {
+  activity_ = on ? std::make_unique<FrameActivity>(vga_, now_) : nullptr;
+  noting_writes_ = raster_ || on;
+}
+
+void SoftwarePc::note_write(std::uint16_t port, std::uint8_t value) {
+  if (raster_) note_dac_write(port, value);
+  if (!activity_) return;
+  if (port == vga_port::kDacData) {
+    activity_->dac_written(now_, vga_.dac_write_slot());
+  } else if (port == vga_port::kCrtcData &&
+             (vga_.crtc_index() == kCrtcStartHigh || vga_.crtc_index() == kCrtcStartLow)) {
+    activity_->start_written(now_, vga_.crtc_index(), value);
+  }
 }
 
 void SoftwarePc::note_dac_write(std::uint16_t port, std::uint8_t value) {
@@ -91,6 +108,7 @@ void SoftwarePc::serve_interrupts() {
     serving_ = true;
     interrupt_flag_ = false;
     end_poll();
+    if (activity_) activity_->key_delivered(now_, keyboard_.current_byte());
     if (routine != routines_.end()) routine->second();
     interrupt_flag_ = true;
     serving_ = false;
@@ -104,11 +122,16 @@ Tick SoftwarePc::next_change_of_at(std::uint16_t port, std::uint8_t mask, Tick t
 }
 
 std::uint8_t SoftwarePc::poll_until(std::uint16_t port, std::uint8_t mask, std::uint8_t expected) {
+  const bool beam_wait = activity_ && port == vga_port::kInputStatus1;
+  if (beam_wait) activity_->wait_began(now_, mask & kStatusVerticalRetrace ? WaitKind::retrace : WaitKind::display);
   for (;;) {
     end_poll();  // this loop does its own jumping
     const Tick read_at = now_;
     const std::uint8_t value = in(port);
-    if ((value & mask) == expected) return value;
+    if ((value & mask) == expected) {
+      if (beam_wait) activity_->wait_ended(now_);
+      return value;
+    }
     // The next read that can answer differently: measured from the moment
     // of this read, so that no edge is jumped over.
     const Tick next =

@@ -25,12 +25,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/cmos.h"
 #include "platform/cost_model.h"
 #include "platform/far_pointer.h"
+#include "platform/frame_activity.h"
 #include "platform/frame_sink.h"
 #include "platform/interrupt_controller.h"
 #include "platform/keyboard_controller.h"
@@ -91,7 +93,7 @@ class SoftwarePc {
   std::uint8_t in(std::uint16_t port);
   void out(std::uint16_t port, std::uint8_t value) {
     end_poll();
-    if (raster_) note_dac_write(port, value);
+    if (noting_writes_) note_write(port, value);
     if (VgaAdapter::decodes_port(port)) {
       vga_.write_port(port, value);
     } else {
@@ -158,8 +160,13 @@ class SoftwarePc {
   // frames show them on the scan line at which they were made.
   void set_raster(bool on) {
     raster_ = on;
+    noting_writes_ = raster_ || activity_;
     dac_timeline_.clear();
   }
+  // While watched, the PC keeps each frame's activity for an inspector
+  // (frame_activity.h); it costs the machine no time and changes nothing.
+  void set_watched(bool on);
+  const FrameActivity* activity() const { return activity_.get(); }
   // A key byte from the keyboard, arriving now; during a retrace's
   // hand-over it arrives once the retrace has finished (see above).
   void send_key_byte(std::uint8_t byte) {
@@ -194,6 +201,7 @@ class SoftwarePc {
   void refresh_next_event() { next_event_ = std::min(retrace_start(frames_), keyboard_.next_byte_time()); }
   void fire_retrace();
   void hand_over_frame(std::uint64_t number);
+  void note_write(std::uint16_t port, std::uint8_t value);
   void note_dac_write(std::uint16_t port, std::uint8_t value);
   void serve_interrupts();
   std::uint8_t read_bus(std::uint16_t port);
@@ -232,6 +240,8 @@ class SoftwarePc {
   FrameSink* sink_ = nullptr;
   bool raster_ = false;
   DacTimeline dac_timeline_;
+  bool noting_writes_ = false;  // raster or watched
+  std::unique_ptr<FrameActivity> activity_;
   bool firing_retrace_ = false;
   std::vector<std::uint8_t> held_key_bytes_;  // sent during the hand-over
   Line line_{*this};

@@ -104,6 +104,8 @@ class VgaAdapter {
   // start address for the frame that follows.
   void latch_display_start();
   std::uint16_t latched_display_start() const { return latched_start_; }
+  // The CRTC register the data port reaches now.
+  std::uint8_t crtc_index() const { return crtc_index_; }
 
   // Direct register and memory access for the BIOS and the display.
   // Video memory, offset by offset: memory[o][p] is byte o of plane p.

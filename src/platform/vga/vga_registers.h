@@ -3,7 +3,9 @@
 // meaning to, each written once: the adapter, the video BIOS, the display,
 // the intro and the tests all name registers from here.
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace unchained::platform {
 
@@ -11,7 +13,9 @@ namespace unchained::platform {
 // counting bytes within a plane.
 inline constexpr unsigned kPlanes = 4;
 inline constexpr std::uint32_t kPlaneBytes = 0x10000;
-// The CPU's window at B8000h in text modes (graphics controller 06h map 3).
+// The CPU's window at B8000h in text modes (graphics controller 06h map 3),
+// counted from A0000h.
+inline constexpr std::uint32_t kTextWindowBase = 0x18000;
 inline constexpr std::uint16_t kTextWindowBytes = 0x8000;
 
 // I/O ports of the colour VGA.
@@ -141,6 +145,34 @@ inline constexpr std::uint8_t kAcPaletteSource = 0x20;        // index port bit 
 inline constexpr std::uint8_t kAcLineGraphics = 0x04;         // 10h bit 2: C0h-DFh repeat their eighth dot
 inline constexpr std::uint8_t kAcBlink = 0x08;                // 10h bit 3: attribute bit 7 blinks, not intensity
 inline constexpr std::uint8_t kAcPaletteBits54Select = 0x80;  // 10h bit 7: colour select gives bits 4-5
+
+// The registers' names as IBM's VGA reference names them, by index: the
+// inspector's register table takes them from here.
+// clang-format off
+inline constexpr std::array<std::string_view, kSequencerRegisters> kSequencerRegisterNames = {
+    "Reset", "Clocking Mode", "Map Mask", "Character Map Select", "Memory Mode"};
+inline constexpr std::array<std::string_view, kCrtcRegisters> kCrtcRegisterNames = {
+    "Horizontal Total", "Horizontal Display End", "Start Horizontal Blanking", "End Horizontal Blanking",
+    "Start Horizontal Retrace", "End Horizontal Retrace", "Vertical Total", "Overflow",
+    "Preset Row Scan", "Maximum Scan Line", "Cursor Start", "Cursor End",
+    "Start Address High", "Start Address Low", "Cursor Location High", "Cursor Location Low",
+    "Vertical Retrace Start", "Vertical Retrace End", "Vertical Display End", "Offset",
+    "Underline Location", "Start Vertical Blanking", "End Vertical Blanking", "Mode Control",
+    "Line Compare"};
+inline constexpr std::array<std::string_view, kGraphicsRegisters> kGraphicsRegisterNames = {
+    "Set/Reset", "Enable Set/Reset", "Color Compare", "Data Rotate", "Read Map Select",
+    "Graphics Mode", "Miscellaneous", "Color Don't Care", "Bit Mask"};
+inline constexpr std::array<std::string_view, kAttributeRegisters> kAttributeRegisterNames = {
+    "Palette 0", "Palette 1", "Palette 2", "Palette 3", "Palette 4", "Palette 5", "Palette 6", "Palette 7",
+    "Palette 8", "Palette 9", "Palette A", "Palette B", "Palette C", "Palette D", "Palette E", "Palette F",
+    "Mode Control", "Overscan Color", "Color Plane Enable", "Horizontal Pel Panning", "Color Select"};
+// clang-format on
+static_assert(kCrtcRegisterNames[kCrtcMaxScanLine] == "Maximum Scan Line" &&
+                  kCrtcRegisterNames[kCrtcLineCompare] == "Line Compare",
+              "the names follow the indices");
+static_assert(kGraphicsRegisterNames[kGcBitMask] == "Bit Mask" &&
+                  kAttributeRegisterNames[kAcColorSelect] == "Color Select",
+              "the names follow the indices");
 
 // The DAC: 256 entries of three 6-bit components.
 inline constexpr unsigned kDacEntries = 256;

@@ -4,7 +4,8 @@
 //   the frame rate the PC keeps in the show,
 //   the CPU the page's renderer process (and the GPU process, which
 //   composites without a GPU here) uses during the show, beside what a
-//   bare canvas of the same size redrawn at every refresh costs.
+//   bare canvas of the same size redrawn at every refresh costs, and while
+//   a text screen stands (the loader, waiting for Escape).
 //   node bench/web_figures.mjs SITE_DIR [LOADS] [SHOW_SECONDS]
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -62,14 +63,36 @@ try {
   console.log(`navigation -> first frame: median ${median(firsts).toFixed(1)} ms, ` +
     `min ${Math.min(...firsts).toFixed(1)}, max ${Math.max(...firsts).toFixed(1)} ms over ${loads} cold loads`);
 
+  const cdp = await browser.target().createCDPSession();
+  const cpu = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo;
+  // The share of a core each kind of process used from `before` to `after`.
+  const shares = (before, after, seconds) => {
+    const used = {};
+    for (const process of after) {
+      const was = before.find((p) => p.id === process.id);
+      const share = (100 * (process.cpuTime - (was ? was.cpuTime : 0))) / seconds;
+      used[process.type] = Math.max(used[process.type] ?? 0, share);
+    }
+    return used;
+  };
+
+  // A text screen that stands: the loader, complete after 3 s, waiting.
+  const loader = await browser.newPage();
+  for (const other of await browser.pages()) if (other !== loader) await other.close();
+  await loader.goto(origin);
+  await sleep(4000);
+  const loaderBefore = await cpu();
+  await sleep(showSeconds * 500);
+  const loaderUsed = shares(loaderBefore, await cpu(), showSeconds / 2);
+  console.log(`CPU while the loader stands, % of one core: renderer ${loaderUsed.renderer.toFixed(2)} %, ` +
+    `GPU ${(loaderUsed.GPU ?? 0).toFixed(2)} %`);
+
   // The show: its frame rate, and the CPU the processes use meanwhile.
   const show = await browser.newPage();
-  for (const other of await browser.pages()) if (other !== show) await other.close();
+  await loader.close();
   await show.goto(`${origin}?keys=1:%2Besc,1:-esc`);
   await show.waitForFunction(() => document.getElementById('screen').width === 320, { timeout: 10000 });
   await sleep(1000);
-  const cdp = await browser.target().createCDPSession();
-  const cpu = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo;
   const before = await cpu();
   const [frame0, time0] = await show.evaluate(() => [window.unchained.frame, performance.now()]);
   await sleep(showSeconds * 1000);
@@ -78,12 +101,7 @@ try {
   const seconds = (time1 - time0) / 1000;
   console.log(`frame rate in the show: ${((frame1 - frame0) / seconds).toFixed(3)} frames a second over ` +
     `${seconds.toFixed(1)} s`);
-  const used = {};
-  for (const process of after) {
-    const was = before.find((p) => p.id === process.id);
-    const share = (100 * (process.cpuTime - (was ? was.cpuTime : 0))) / seconds;
-    used[process.type] = Math.max(used[process.type] ?? 0, share);
-  }
+  const used = shares(before, after, seconds);
   const shown = Object.entries(used).filter(([, share]) => share >= 0.1)
     .map(([type, share]) => `${type} ${share.toFixed(2)} %`).join(', ');
   console.log(`CPU during the show, busiest process of each kind, % of one core: ${shown}`);
@@ -109,13 +127,7 @@ try {
   await sleep(1000);
   const referenceBefore = await cpu();
   await sleep(showSeconds * 1000);
-  const referenceAfter = await cpu();
-  const referenceUsed = {};
-  for (const process of referenceAfter) {
-    const was = referenceBefore.find((p) => p.id === process.id);
-    const share = (100 * (process.cpuTime - (was ? was.cpuTime : 0))) / showSeconds;
-    referenceUsed[process.type] = Math.max(referenceUsed[process.type] ?? 0, share);
-  }
+  const referenceUsed = shares(referenceBefore, await cpu(), showSeconds);
   console.log(`the same, a bare 320x200 canvas redrawn every refresh (${width} x ${height}): ` +
     `renderer ${referenceUsed.renderer.toFixed(2)} %, GPU ${(referenceUsed.GPU ?? 0).toFixed(2)} %`);
 } finally {

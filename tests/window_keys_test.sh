@@ -4,7 +4,7 @@
 # never replaces a file; F11 and Alt+Enter are the host's; Esc reaches the
 # program, which then runs its show to the end, and the window holds the
 # report and the DOS prompt until a key is pressed; a run ended from outside
-# (SIGTERM, as closing does) stops at once with exit code 0 and writes its
+# by SIGTERM stops at once with SIGTERM's exit code, 143, and writes its
 # timing log. Skipped without xvfb-run or xdotool.
 set -u
 bin=$(realpath "$1")
@@ -66,7 +66,7 @@ kill -TERM "$pid"
 check "a run ended from outside stops at once" wait_for bash -c "! kill -0 $pid 2>/dev/null"
 wait "$pid"
 code=$?
-check "with exit code 0 (got $code) and nothing said ($(cat err))" test "$code" -eq 0 -a ! -s err
+check "with exit code 143, SIGTERM's (got $code), and nothing said ($(cat err))" test "$code" -eq 143 -a ! -s err
 check "frames were handed over and presented" \
   test "$(grep -c '^handed,' timing.csv)" -gt 10 -a "$(grep -c '^presented,' timing.csv)" -gt 10
 

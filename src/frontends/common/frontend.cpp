@@ -33,6 +33,8 @@ void FrontEnd::swap_pixels(const platform::DisplayFrame& frame, platform::RgbIma
 
 void FrontEnd::on_display_frame(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard) {
   const std::uint64_t n = frame.number();
+  // A signal stops the run here, at a retrace, as the frame bound does.
+  if (const int signal = stop_signals_.received()) throw platform::HostStop{exit_code_after_signal(signal)};
   if (!program_exit_code_ && options_.frame_limit && n >= *options_.frame_limit) {
     std::fprintf(stderr, "unchained: stopped after %llu display frames: the program had not ended\n",
                  static_cast<unsigned long long>(*options_.frame_limit));

@@ -6,7 +6,7 @@
 //
 // A front-end stops a run by throwing platform::HostStop from
 // on_display_frame or present (the --frames bound, a closed window, the
-// end of the tail after the program's end); it unwinds the PC and the
+// end of the tail after the program's end, a signal: see stop_signals.h); it unwinds the PC and the
 // program to the caller of the machine, run_machine in native/run.cpp,
 // which catches it.
 
@@ -19,6 +19,7 @@
 
 #include "frontends/common/exit_codes.h"
 #include "frontends/common/run_options.h"
+#include "frontends/common/stop_signals.h"
 #include "frontends/common/timing_log.h"
 #include "frontends/common/video_recorder.h"
 #include "platform/frame_sink.h"
@@ -89,6 +90,7 @@ class FrontEnd : public platform::FrameSink {
   void present_in_tail(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard);
 
   const RunOptions& options_;
+  StopSignals stop_signals_;  // first: they stop the run from the first frame on
   std::size_t next_key_ = 0;
   std::set<std::size_t> shots_taken_;
   std::uint64_t frames_seen_ = 0;

@@ -98,6 +98,9 @@ SdlWindow::Video::Video(bool verbose) {
   // A software renderer's window surface otherwise goes through OpenGL,
   // which without a GPU costs far more than the copy it saves.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  // SIGINT and SIGTERM are the front-end's (stop_signals.h), which stops the
+  // run with their exit code; SDL would make them a quit, exit code 0.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (!asked_drivers(process_environment).empty()) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) fail_with_sdl_error("cannot start SDL video");
     return;

@@ -3,7 +3,8 @@
 #   the software PC (platform/)     platform/
 #   the intro (the folders below)   the intro and platform/
 #   frontends/common/               the intro, platform/ and common/ itself
-#   frontends/<one front-end>/      the intro, platform/, common/ and itself
+#   frontends/inspector/            the intro, platform/, common/ and itself
+#   frontends/<one front-end>/      the intro, platform/, common/, inspector/ and itself
 #   frontends/native/               everything
 #   frontends/web/                  as any front-end, but of common/ only its
 #                                   host-free part (the page has no libpng,
@@ -48,9 +49,14 @@ function(fault_of from to out)
     if(to MATCHES "^frontends/" AND NOT to STREQUAL from)
       set(fault "the front-ends' common/ may not include a front-end")
     endif()
-  elseif(NOT from STREQUAL "frontends/native")
+  elseif(from STREQUAL "frontends/inspector")
     if(to MATCHES "^frontends/" AND NOT to STREQUAL from AND NOT to STREQUAL "frontends/common")
-      set(fault "a front-end may include only common/, itself and the layers below, not another front-end")
+      set(fault "the inspector may include only common/, itself and the layers below, not a front-end")
+    endif()
+  elseif(NOT from STREQUAL "frontends/native")
+    if(to MATCHES "^frontends/" AND NOT to STREQUAL from AND NOT to STREQUAL "frontends/common"
+       AND NOT to STREQUAL "frontends/inspector")
+      set(fault "a front-end may include only common/, inspector/, itself and the layers below, not another front-end")
     endif()
   endif()
   set(${out} "${fault}" PARENT_SCOPE)

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "intro_fixture.h"
-#include "platform/machine_view.h"
 #include "platform/dos.h"
+#include "platform/machine_view.h"
 #include "platform/pc_operations.h"
 
 namespace unchained::platform {
@@ -152,7 +152,7 @@ TEST(RegisterViewTest, AWatchedMachineMarksTheRegistersChangedSinceTheFrameBefor
   EXPECT_EQ(row_of(seen[2], RegisterFile::crtc, kCrtcMaxScanLine).meaning, "1 lines a row");
 }
 
-TEST(DacViewTest, HoldsTheDacAndMarksTheEntriesWrittenSinceTheFrameBefore) {
+TEST(DacViewTest, HoldsTheDacAndMarksTheEntriesWrittenAndChangedSinceTheFrameBefore) {
   SoftwarePc machine;
   PcOperations pc(machine);
   WatchingSink sink;
@@ -161,13 +161,14 @@ TEST(DacViewTest, HoldsTheDacAndMarksTheEntriesWrittenSinceTheFrameBefore) {
   std::vector<DacView> seen;
   sink.at_frame = [&](const DisplayFrame&, KeyboardLine&) { seen.push_back(MachineView(machine).dac()); };
   pc.set_dac_entry(5, 63, 32, 1);
-  pc.set_dac_entry(200, 7, 7, 7);
-  pc.set_dac_entry(200, 7, 7, 7);  // written again, the same colour: still written
+  pc.set_dac_entry(200, 0, 0, 0);  // written, but the colour it had
   machine.advance_to(retrace_start(1));
   ASSERT_EQ(seen.size(), 2u);
   for (unsigned i = 0; i < kDacEntries; ++i) {
     EXPECT_EQ(seen[0][i].written, i == 5 || i == 200) << i;
+    EXPECT_EQ(seen[0][i].changed, i == 5) << i;
     EXPECT_FALSE(seen[1][i].written) << i;
+    EXPECT_FALSE(seen[1][i].changed) << i;
   }
   EXPECT_EQ(seen[1][5].red, 63);
   EXPECT_EQ(seen[1][5].green, 32);
@@ -185,7 +186,7 @@ TEST(RasterViewTest, PutsEachDacWritePageFlipAndWaitOnTheScanLineTheBeamWasOn) {
   machine.set_watched(true);
   std::vector<RasterView> seen;
   sink.at_frame = [&](const DisplayFrame&, KeyboardLine&) { seen.push_back(MachineView(machine).raster()); };
-  machine.advance_to(retrace_start(0) + 1);           // frame 0 handed over; frame 1's activity begins
+  machine.advance_to(retrace_start(0) + 1);                // frame 0 handed over; frame 1's activity begins
   machine.advance_to(kTicksPerFrame + 20 * kDotsPerLine);  // line 20 of frame 1's picture
   pc.set_dac_entry(9, 1, 2, 3);
   machine.advance_to(kTicksPerFrame + 100 * kDotsPerLine + 5);

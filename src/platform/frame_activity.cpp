@@ -13,6 +13,7 @@ void FrameActivity::begin_frame(const VgaAdapter& vga, Tick now) {
   waits_.clear();
   if (waiting) waits_.push_back({now, kNever, kind});
   registers_before_ = RegisterFiles::of(vga);
+  dac_before_ = vga.dac;
   began_ = now;
 }
 

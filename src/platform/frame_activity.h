@@ -3,7 +3,8 @@
 // while someone watches it (the inspector; SoftwarePc::set_watched): every
 // DAC write with its time, the writes to the display start, the waits on
 // input status 1, the key bytes delivered to the keyboard handler, and the
-// registers as they stood at the frame before, to tell what changed.
+// registers and the DAC as they stood at the frame before, to tell what
+// changed.
 //
 // A frame's activity runs from the hand-over of the frame before (at its
 // retrace) to its own: display frame N shows what the program did since
@@ -77,8 +78,9 @@ class FrameActivity {
   const std::bitset<kDacEntries>& dac_written() const { return dac_written_; }
   const std::vector<StartWrite>& start_writes() const { return start_writes_; }
   const std::vector<WaitSpan>& waits() const { return waits_; }
-  // The registers at the previous frame's hand-over.
+  // The registers and the DAC at the previous frame's hand-over.
   const RegisterFiles& registers_before() const { return registers_before_; }
+  const std::array<std::uint8_t, kDacBytes>& dac_before() const { return dac_before_; }
   Tick frame_began() const { return began_; }
   // The bytes delivered lately, oldest first (at most kDeliveredKept).
   std::vector<TimedByte> delivered() const;
@@ -89,6 +91,7 @@ class FrameActivity {
   std::vector<StartWrite> start_writes_;
   std::vector<WaitSpan> waits_;
   RegisterFiles registers_before_;
+  std::array<std::uint8_t, kDacBytes> dac_before_{};
   Tick began_ = 0;
   std::array<TimedByte, kDeliveredKept> delivered_{};
   std::size_t delivered_count_ = 0;

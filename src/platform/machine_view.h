@@ -22,7 +22,11 @@ class MachineView {
   explicit MachineView(const SoftwarePc& machine) : machine_(machine) {}
 
   bool watched() const { return machine_.activity() != nullptr; }
-  DacView dac() const { return dac_view(machine_.vga(), watched() ? &machine_.activity()->dac_written() : nullptr); }
+  DacView dac() const {
+    if (!watched()) return dac_view(machine_.vga(), nullptr);
+    const DacHistory history{machine_.activity()->dac_written(), machine_.activity()->dac_before()};
+    return dac_view(machine_.vga(), &history);
+  }
   PlaneView planes() const { return PlaneView(machine_.vga()); }
   std::vector<RegisterRow> registers() const {
     return register_rows(RegisterFiles::of(machine_.vga()),

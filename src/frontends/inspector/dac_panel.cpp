@@ -1,0 +1,30 @@
+#include <cstddef>
+
+#include "frontends/inspector/panels.h"
+#include "frontends/inspector/printed.h"
+
+namespace unchained::frontends::inspector {
+
+void draw_dac(Canvas& canvas, const platform::DacView& dac, std::optional<unsigned> hovered) {
+  std::size_t written = 0;
+  std::size_t changed = 0;
+  for (unsigned i = 0; i < dac.size(); ++i) {
+    const Rect swatch = dac_swatch(i);
+    canvas.fill(swatch, dac[i].rgb());
+    written += dac[i].written ? 1 : 0;
+    changed += dac[i].changed ? 1 : 0;
+    // Outlined inside the swatch, so that its middle keeps the colour.
+    if (dac[i].written) canvas.outline(swatch, dac[i].changed ? colour::kWritten : colour::kDim);
+  }
+  draw_title(canvas, kDac, printed("DAC  %zu written, %zu changed", written, changed));
+  if (hovered && *hovered < dac.size()) {
+    const platform::DacEntryView& e = dac[*hovered];
+    canvas.outline(dac_swatch(*hovered), colour::kChanged);
+    canvas.text(kDacInfo.x, kDacInfo.y, printed("entry %02Xh  R %2u G %2u B %2u", *hovered, e.red, e.green, e.blue),
+                colour::kText);
+  } else {
+    canvas.text(kDacInfo.x, kDacInfo.y, "grey: written, white: changed", colour::kDim);
+  }
+}
+
+}  // namespace unchained::frontends::inspector

@@ -1,0 +1,30 @@
+#include "frontends/inspector/panels.h"
+#include "frontends/inspector/printed.h"
+
+namespace unchained::frontends::inspector {
+
+void draw_registers(Canvas& canvas, const std::vector<platform::RegisterRow>& rows) {
+  std::size_t changed = 0;
+  for (const platform::RegisterRow& row : rows) changed += row.changed ? 1 : 0;
+  draw_title(canvas, kRegisters, printed("registers  %zu changed since the frame before", changed));
+  canvas.fill(kRegisters, colour::kPanel);
+  int y = kRegisters.y;
+  const int meaning_chars = (kRegisters.width - kRegisterMeaningX) / kGlyphSize;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const platform::RegisterRow& row = rows[i];
+    if (i == 0 || rows[i - 1].file != row.file) {
+      canvas.text(kRegisters.x, y, platform::register_file_name(row.file), colour::kTitle);
+      y += kLine;
+    }
+    if (row.changed) canvas.fill({kRegisters.x, y - 1, kRegisters.width, kLine}, colour::kChangedBack);
+    const std::uint32_t ink = row.changed ? colour::kChanged : colour::kText;
+    canvas.text(kRegisters.x, y, printed("%02X", row.index), colour::kDim);
+    canvas.text(kRegisters.x + kRegisterNameX, y, row.name, ink, kRegisterNameChars);
+    canvas.text(kRegisters.x + kRegisterValueX, y, printed("%02X", row.value), ink);
+    canvas.text(kRegisters.x + kRegisterMeaningX, y, row.meaning, row.changed ? colour::kChanged : colour::kDim,
+                meaning_chars);
+    y += kLine;
+  }
+}
+
+}  // namespace unchained::frontends::inspector

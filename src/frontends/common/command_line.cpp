@@ -235,6 +235,22 @@ void add_window_options(CLI::App& app, RunOptions& options) {
                "renderer the window took");
 }
 
+// The inspector's picture of the machine at work, in place of the display.
+void add_inspector_option(CLI::App& app, RunOptions& options) {
+  app.add_flag("--inspect", options.inspect,
+               "Show the machine at work round the display: the DAC,\n"
+               "the planes, the registers, the beam, the intro's state\n"
+               "and the keyboard; in the window with time control (P,\n"
+               "arrows, Shift, G), in shots and in PNG recordings");
+}
+
+Fault take_inspect(const RunOptions& options) {
+  if (!options.inspect) return {};
+  if (options.terminal) return "--inspect and --terminal exclude each other";
+  if (options.record_video) return "--inspect records PNG frames only: give --record a folder";
+  return {};
+}
+
 // The front-end the options name: the window unless another is named, but
 // headless for a recording that is not to be watched. At most one is
 // named, and the window's own options go with the window only.
@@ -353,6 +369,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   add_machine_options(app, options, text);
   add_period_machine_option(app, text);
   add_window_options(app, options);
+  add_inspector_option(app, options);
 
   try {
     app.parse(argc, argv);
@@ -367,6 +384,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   if (const Fault fault = take_terminal_graphics(app, options)) return refuse(*fault);
   if (const Fault fault = take_period_machine(app, text, options)) return refuse(*fault);
   if (const Fault fault = take_end_options(app, text, options)) return refuse(*fault);
+  if (const Fault fault = take_inspect(options)) return refuse(*fault);
   return {std::move(options), 0};
 }
 

@@ -25,6 +25,22 @@ const platform::RgbImage& FrontEnd::pixels(const platform::DisplayFrame& frame) 
   return image_;
 }
 
+const platform::RgbImage& FrontEnd::output_pixels(const platform::DisplayFrame& frame) {
+  if (!picture_) return pixels(frame);
+  if (pictured_frame_ != frame.number()) {
+    picture_->compose(frame, pixels(frame), picture_image_);
+    pictured_frame_ = frame.number();
+  }
+  return picture_image_;
+}
+
+void FrontEnd::machine_started(platform::SoftwarePc& machine, const Intro& intro) {
+  intro_ = &intro;
+  if (!picture_) return;
+  machine.set_watched(true);
+  picture_->attach(machine, intro);
+}
+
 void FrontEnd::swap_pixels(const platform::DisplayFrame& frame, platform::RgbImage& other) {
   pixels(frame);
   std::swap(image_, other);
@@ -113,9 +129,9 @@ void FrontEnd::write_outputs(const platform::DisplayFrame& frame) {
     for (std::size_t i = 0; i < options_.shots.size(); ++i) {
       if (options_.shots[i].frame != frame.number()) continue;
       shots_taken_.insert(i);
-      write_png(options_.shots[i].path, pixels(frame));
+      write_png(options_.shots[i].path, output_pixels(frame), output_density(output_pixels(frame)));
     }
-    if (options_.record_dir) record_frame(frame.number(), pixels(frame));
+    if (options_.record_dir) record_frame(frame.number(), output_pixels(frame));
     if (options_.record_video) record_video(pixels(frame));
   } catch (const OutputFailed& failure) {
     std::fprintf(stderr, "unchained: %s\n", failure.what());
@@ -129,7 +145,12 @@ void FrontEnd::record_frame(std::uint64_t n, const platform::RgbImage& image) {
   record_folder_made_ = true;
   char name[32];
   std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(n));
-  write_png(*options_.record_dir + name, image);
+  write_png(*options_.record_dir + name, image, output_density(image));
+}
+
+// The display's frames are shown at 4:3, a picture of the machine as drawn.
+PixelDensity FrontEnd::output_density(const platform::RgbImage& image) const {
+  return picture_ ? PixelDensity{1, 1} : density_for_four_by_three(image.width, image.height);
 }
 
 void FrontEnd::record_video(const platform::RgbImage& image) {

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "frontends/common/exit_codes.h"
+#include "frontends/common/frame_picture.h"
+#include "frontends/common/png_writer.h"
 #include "frontends/common/run_options.h"
 #include "frontends/common/stop_signals.h"
 #include "frontends/common/timing_log.h"
@@ -50,6 +52,15 @@ class FrontEnd : public platform::FrameSink {
   // did, now or during the run.
   bool finish();
 
+  // The machine and the program the frames come from, once both exist and
+  // before the first frame (run_machine). A front-end that shows a picture
+  // of the machine has it watched (SoftwarePc::set_watched) from here on.
+  void machine_started(platform::SoftwarePc& machine, const Intro& intro);
+  // Shots and PNG recordings (and the window) show `picture`'s pictures of
+  // the frames in place of the display (--inspect).
+  void show_picture(std::unique_ptr<FramePicture> picture) { picture_ = std::move(picture); }
+  bool shows_picture() const { return picture_ != nullptr; }
+
   // Shots whose frame never came, for the closing message.
   std::vector<Shot> missed_shots() const;
   std::uint64_t frames_seen() const { return frames_seen_; }
@@ -72,6 +83,13 @@ class FrontEnd : public platform::FrameSink {
   int stop_code() const { return program_exit_code_ ? *program_exit_code_ : kExitEnded; }
   // The frame's pixels, rendered at most once per frame.
   const platform::RgbImage& pixels(const platform::DisplayFrame& frame);
+  // What the frame's outputs show: its pixels, or the picture of it,
+  // composed at most once per frame (again after repicture()).
+  const platform::RgbImage& output_pixels(const platform::DisplayFrame& frame);
+  void repicture() { pictured_frame_ = ~std::uint64_t{0}; }
+  FramePicture* picture() { return picture_.get(); }
+  // The program, once machine_started has been called.
+  const Intro* intro() const { return intro_; }
   // The same pixels exchanged for `other`'s storage, for handing on.
   void swap_pixels(const platform::DisplayFrame& frame, platform::RgbImage& other);
   const RunOptions& options() const { return options_; }
@@ -86,6 +104,7 @@ class FrontEnd : public platform::FrameSink {
   void write_outputs(const platform::DisplayFrame& frame);
   void record_frame(std::uint64_t n, const platform::RgbImage& image);
   void record_video(const platform::RgbImage& image);
+  PixelDensity output_density(const platform::RgbImage& image) const;
   void stop_if_output_failed() const;
   void present_in_tail(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard);
 
@@ -97,6 +116,10 @@ class FrontEnd : public platform::FrameSink {
   platform::RgbImage image_;
   std::uint64_t rendered_frame_ = ~std::uint64_t{0};
   std::unique_ptr<VideoRecorder> recorder_;
+  std::unique_ptr<FramePicture> picture_;
+  platform::RgbImage picture_image_;
+  std::uint64_t pictured_frame_ = ~std::uint64_t{0};
+  const Intro* intro_ = nullptr;
   bool record_folder_made_ = false;
   std::unique_ptr<TimingLog> timing_;
   std::optional<int> program_exit_code_;  // once the program has ended

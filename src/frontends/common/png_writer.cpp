@@ -95,9 +95,13 @@ PixelDensity density_for_four_by_three(int width, int height) {
 }
 
 std::string png_bytes(const platform::RgbImage& image) {
+  return png_bytes(image, density_for_four_by_three(image.width, image.height));
+}
+
+std::string png_bytes(const platform::RgbImage& image, PixelDensity density) {
   const std::vector<png_byte> rgb = packed_rgb(image);
   const PngPicture picture{rgb.data(), static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height),
-                           density_for_four_by_three(image.width, image.height)};
+                           density};
   std::string out;
   if (!encode_png(&picture, &out))
     throw OutputFailed("cannot encode a PNG of " + std::to_string(image.width) + "x" + std::to_string(image.height));
@@ -105,7 +109,11 @@ std::string png_bytes(const platform::RgbImage& image) {
 }
 
 void write_png(const std::string& path, const platform::RgbImage& image) {
-  const std::string bytes = png_bytes(image);
+  write_png(path, image, density_for_four_by_three(image.width, image.height));
+}
+
+void write_png(const std::string& path, const platform::RgbImage& image, PixelDensity density) {
+  const std::string bytes = png_bytes(image, density);
   OutputFile file(path);
   file.write(bytes);
   file.commit();

@@ -23,10 +23,13 @@ PixelDensity density_for_four_by_three(int width, int height);
 // The image as the bytes of an 8-bit RGB PNG file; throws OutputFailed if
 // libpng cannot make one (out of memory).
 std::string png_bytes(const platform::RgbImage& image);
+// The same with the pixel aspect given, as for a picture of square pixels.
+std::string png_bytes(const platform::RgbImage& image, PixelDensity density);
 
 // Writes the image as a PNG file at `path`, whole or not at all (see
 // output_file.h); throws OutputFailed naming the file and the reason.
 void write_png(const std::string& path, const platform::RgbImage& image);
+void write_png(const std::string& path, const platform::RgbImage& image, PixelDensity density);
 
 // Writes the image as folder/unchained-NNNN.png with the first number from
 // 0001 whose file does not exist yet (never replacing one, even if another

@@ -53,6 +53,9 @@ struct RunOptions {
   bool fullscreen = false;    // desktop fullscreen from the start
   unsigned window_scale = 0;  // its size in multiples of 640 x 480; 0: 960 x 720
   bool verbose = false;       // SDL's and the desktop's messages on standard error
+  // The inspector's picture of the machine in place of the display: in the
+  // window (with its time control), in shots and in PNG recordings.
+  bool inspect = false;
   std::optional<std::string> timing_log;    // hand-over and presentation times of every frame
   std::optional<std::uint64_t> frame_limit;
   // After the program's end: the window holds the final screen until a key

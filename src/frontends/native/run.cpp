@@ -9,6 +9,7 @@
 #include "control/intro.h"
 #include "frontends/common/run_start.h"
 #include "frontends/headless/headless_frontend.h"
+#include "frontends/inspector/inspection.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/terminal/terminal_session.h"
 #include "frontends/window/window_frontend.h"
@@ -55,6 +56,7 @@ int run_machine(const RunOptions& options, StandardOutput& console, FrontEnd& si
   platform::SoftwarePc machine({.adapter = options.adapter, .console = [&console](std::string_view bytes) { console.write(bytes); }});
   const platform::DosShell shell = start_run(machine, options, sink);
   Intro intro(machine);
+  sink.machine_started(machine, intro);
   try {
     const int exit_code = intro.run();
     // Back at the DOS prompt, which the front-end may go on showing.
@@ -81,6 +83,9 @@ int run_intro(const RunOptions& options, StandardOutput& console) {
     return kExitNoDisplay;
   }
 
+  if (options.inspect && !front_end->shows_picture()) {
+    front_end->show_picture(std::make_unique<inspector::Inspection>());
+  }
   int exit_code = 0;
   try {
     exit_code = front_end->drive([&] { return run_machine(options, console, *front_end); });

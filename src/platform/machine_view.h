@@ -27,6 +27,7 @@ class MachineView {
     const DacHistory history{machine_.activity()->dac_written(), machine_.activity()->dac_before()};
     return dac_view(machine_.vga(), &history);
   }
+  // A copy of video memory (256 KiB), kept as long as it is held.
   PlaneView planes() const { return PlaneView(machine_.vga()); }
   std::vector<RegisterRow> registers() const {
     return register_rows(RegisterFiles::of(machine_.vga()),

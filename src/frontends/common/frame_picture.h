@@ -14,12 +14,13 @@ namespace unchained::frontends {
 class FramePicture {
  public:
   virtual ~FramePicture() = default;
-  // The machine and the program the frames will come from, before the
-  // first of them; both outlive every compose() until the next attach.
-  virtual void attach(const platform::SoftwarePc& machine, const Intro& intro) = 0;
-  // Called during the frame's hand-over, with the frame's own pixels.
-  virtual void compose(const platform::DisplayFrame& frame, const platform::RgbImage& display,
-                       platform::RgbImage& out) = 0;
+  // Takes what the picture shows of the frame, during its hand-over, from
+  // the frame's own pixels, the machine and the program.
+  virtual void capture(const platform::DisplayFrame& frame, const platform::RgbImage& display,
+                       const platform::SoftwarePc& machine, const Intro& intro) = 0;
+  // The picture of the frame captured last; again as often as asked, the
+  // machine it came from gone or not.
+  virtual void compose(platform::RgbImage& out) = 0;
 };
 
 }  // namespace unchained::frontends

@@ -26,19 +26,19 @@ const platform::RgbImage& FrontEnd::pixels(const platform::DisplayFrame& frame) 
 }
 
 const platform::RgbImage& FrontEnd::output_pixels(const platform::DisplayFrame& frame) {
-  if (!picture_) return pixels(frame);
+  if (!picture_ || !machine_) return pixels(frame);
   if (pictured_frame_ != frame.number()) {
-    picture_->compose(frame, pixels(frame), picture_image_);
+    picture_->capture(frame, pixels(frame), *machine_, *intro_);
+    picture_->compose(picture_image_);
     pictured_frame_ = frame.number();
   }
   return picture_image_;
 }
 
 void FrontEnd::machine_started(platform::SoftwarePc& machine, const Intro& intro) {
+  machine_ = &machine;
   intro_ = &intro;
-  if (!picture_) return;
-  machine.set_watched(true);
-  picture_->attach(machine, intro);
+  if (picture_) machine.set_watched(true);
 }
 
 void FrontEnd::swap_pixels(const platform::DisplayFrame& frame, platform::RgbImage& other) {

@@ -119,6 +119,7 @@ class FrontEnd : public platform::FrameSink {
   std::unique_ptr<FramePicture> picture_;
   platform::RgbImage picture_image_;
   std::uint64_t pictured_frame_ = ~std::uint64_t{0};
+  const platform::SoftwarePc* machine_ = nullptr;
   const Intro* intro_ = nullptr;
   bool record_folder_made_ = false;
   std::unique_ptr<TimingLog> timing_;

@@ -1,29 +1,20 @@
 #include "frontends/inspector/inspection.h"
 
-#include "frontends/inspector/inspector_view.h"
-
 namespace unchained::frontends::inspector {
 
-void Inspection::attach(const platform::SoftwarePc& machine, const Intro& intro) {
-  machine_ = &machine;
-  intro_ = &intro;
+void Inspection::capture(const platform::DisplayFrame& frame, const platform::RgbImage& display,
+                         const platform::SoftwarePc& machine, const Intro& intro) {
+  const IntroView view = intro.view();
+  capture_inspection(frame, display, platform::MachineView(machine), &view, capture_);
+  captured_ = true;
 }
 
-void Inspection::compose(const platform::DisplayFrame& frame, const platform::RgbImage& display,
-                         platform::RgbImage& out) {
-  if (!machine_) {  // nothing attached: the display alone
-    out = display;
+void Inspection::compose(platform::RgbImage& out) {
+  if (!captured_) {
+    out = {};
     return;
   }
-  const platform::MachineView machine(*machine_);
-  const IntroView intro = intro_->view();
-  compose_inspector({.frame = frame,
-                     .display = display,
-                     .machine = machine,
-                     .intro = &intro,
-                     .hovered_dac = hovered_dac_,
-                     .status = status_},
-                    out);
+  compose_inspector(capture_, hovered_dac_, status_, out);
 }
 
 }  // namespace unchained::frontends::inspector

@@ -1,30 +1,53 @@
 #pragma once
 // The inspector's picture of one display frame: the display at 4:3 with
-// every panel round it, composed from the views the software PC and the
-// intro export (platform/machine_view.h, control/intro_view.h). Composed
-// during the frame's hand-over, when nothing in the machine moves; the
-// window shows the picture, headless shots write it.
+// every panel round it. What it shows is taken in two steps: captured
+// during the frame's hand-over, when nothing in the machine moves, from the
+// views the software PC and the intro export (platform/machine_view.h,
+// control/intro_view.h); then composed, as often as asked (the window
+// composes a paused frame again as the pointer moves), from the capture
+// alone, which outlives the machine it came from (a replayed frame's).
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "control/intro_view.h"
+#include "platform/keyboard_view.h"
 #include "platform/machine_view.h"
+#include "platform/raster_view.h"
+#include "platform/vga/dac_view.h"
 #include "platform/vga/display_frame.h"
+#include "platform/vga/plane_view.h"
+#include "platform/vga/register_view.h"
 #include "platform/vga/rgb_image.h"
+#include "shared/key_state_table.h"
+#include "shared/show_state.h"
 
 namespace unchained::frontends::inspector {
 
-struct InspectorScene {
-  const platform::DisplayFrame& frame;
-  const platform::RgbImage& display;  // the frame's pixels
-  const platform::MachineView& machine;
-  const IntroView* intro = nullptr;  // none before the program is loaded
-  std::optional<unsigned> hovered_dac;
-  std::string_view status;  // the window's time control, on the title line
+struct InspectorCapture {
+  std::uint64_t frame = 0;
+  platform::Tick time = 0;
+  bool graphics = false;
+  platform::RgbImage display;  // the frame's pixels
+  std::optional<platform::PlaneView> planes;
+  platform::DacView dac{};
+  std::vector<platform::RegisterRow> registers;
+  platform::KeyboardView keyboard;
+  platform::RasterView raster;
+  bool has_intro = false;  // none before the program is loaded
+  ShowState state;
+  KeyStateTable keys{};
 };
 
-// Replaces `out` with the picture (layout.h gives its size and places).
-void compose_inspector(const InspectorScene& scene, platform::RgbImage& out);
+void capture_inspection(const platform::DisplayFrame& frame, const platform::RgbImage& display,
+                        const platform::MachineView& machine, const IntroView* intro, InspectorCapture& out);
+
+// Replaces `out` with the picture (layout.h gives its size and places):
+// with `hovered_dac`, that entry's index and components under the grid;
+// `status` (the window's time control) on the title line.
+void compose_inspector(const InspectorCapture& capture, std::optional<unsigned> hovered_dac, std::string_view status,
+                       platform::RgbImage& out);
 
 }  // namespace unchained::frontends::inspector

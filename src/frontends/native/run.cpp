@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "control/intro.h"
-#include "frontends/common/run_start.h"
+#include "frontends/common/machine_run.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/inspector/inspection.h"
 #include "frontends/terminal/terminal_frontend.h"
@@ -44,30 +44,6 @@ void name_missed_shots(const FrontEnd& front_end) {
   }
 }
 
-// A fresh PC started into DOS, and the program on it, handing its display
-// frames to `sink`; the exit code of the program, or of the host's stop.
-//
-// A stop is an exception: the front-end throws HostStop from its frame
-// hand-over, inside the retrace the PC is firing, and it unwinds the PC
-// and the intro from whatever operation they were in. It is caught here,
-// the one place, and both are then destroyed unused: nothing runs on a
-// machine that has been stopped.
-int run_machine(const RunOptions& options, StandardOutput& console, FrontEnd& sink) {
-  platform::SoftwarePc machine({.adapter = options.adapter, .console = [&console](std::string_view bytes) { console.write(bytes); }});
-  const platform::DosShell shell = start_run(machine, options, sink);
-  Intro intro(machine);
-  sink.machine_started(machine, intro);
-  try {
-    const int exit_code = intro.run();
-    // Back at the DOS prompt, which the front-end may go on showing.
-    platform::dos_return_to_shell(machine, shell);
-    if (sink.program_ended(exit_code)) platform::dos_wait_at_prompt(machine);
-    return exit_code;
-  } catch (const platform::HostStop& stop) {
-    return stop.exit_code;
-  }
-}
-
 }  // namespace
 
 int run_intro(const RunOptions& options, StandardOutput& console) {
@@ -88,7 +64,8 @@ int run_intro(const RunOptions& options, StandardOutput& console) {
   }
   int exit_code = 0;
   try {
-    exit_code = front_end->drive([&] { return run_machine(options, console, *front_end); });
+    const platform::ConsoleWriter to_console = [&console](std::string_view bytes) { console.write(bytes); };
+    exit_code = front_end->drive([&] { return run_machine(options, to_console, *front_end); });
   } catch (const WindowUnavailable& error) {
     std::fprintf(stderr, "unchained: the window failed (%s); run with --headless to go without one\n", error.what());
     front_end->finish();

@@ -110,7 +110,7 @@ void add_run_options(CLI::App& app, RunOptions& options, OptionText& text) {
   app.add_option("--keys", text.keys,
                  "Scripted keys: FRAME:+KEY (make) and FRAME:-KEY (break), comma-separated;\n"
                  "KEY: " +
-                     key_names_for_help() + "\nor a scan code byte in hex: 0x4e")
+                     key_names_for_help() + "\nor a scan code byte in hex: 0x4e. @FILE: the script from a file (@-: stdin)")
       ->type_name("SCRIPT");
   app.add_option("--shot", text.shots, "Write display frame FRAME as a PNG (repeatable)")->type_name("FRAME:FILE.png");
   app.add_option("--record", text.record,
@@ -190,7 +190,8 @@ void add_machine_options(CLI::App& app, RunOptions& options, OptionText& text) {
       ->check(CLI::IsMember({25u, 28u, 43u, 50u}).description(""))
       ->type_name("25|28|43|50");
   app.add_option("--screen", text.screen,
-                 "The text screen to start on, from a text file (UTF-8, or raw code page 437 bytes)")
+                 "The text screen to start on, from a text file (UTF-8, or raw code page 437 bytes;\n"
+                 "at most 64 kB; -: standard input)")
       ->type_name("FILE");
   app.add_option("--adapter", text.adapter, "What the display combination query reports")
       ->check(CLI::IsMember({"vga", "ega"}).description(""))

@@ -116,6 +116,22 @@ setup='echo "0:-esc" >keys.txt; echo "1:+nokey" >>keys.txt'
 check 2 '^unchained: --keys: keys.txt line 2: key event "1:\+nokey": unknown key$' keys.txt --headless --keys @keys.txt
 setup=
 check 2 '^unchained: --keys: cannot read missing.txt: ' - --headless --keys @missing.txt
+check 2 '^unchained: --keys: /dev/zero is not a regular file$' - --headless --keys @/dev/zero
+input=$work/keys.txt
+printf '0:-esc,0:-esc\n' >"$input"
+check 0 '^$' - --headless --exit-at-end --keys @-
+input=/dev/null
+check 2 'expected FRAME' - --headless --keys ''
+check 2 'from 1 up' - --headless --frames ''
+check 2 'from 1 up' - --headless --frames -1
+check 2 'from 1 up' - --headless --frames ' 5'
+check 2 '^unchained: --screen: cannot read : ' - --headless $end --screen ''
+setup='mkdir sub'
+check 2 '^unchained: --screen: sub is a folder$' sub --headless $end --screen sub
+check 2 '^unchained: --timing-log: sub is a folder$' sub --headless $end --timing-log sub
+setup='mkdir -p sub/v.mkv'
+check 2 '^unchained: --record: sub/v.mkv is a folder$' "sub sub/v.mkv" --headless $end --record sub/v.mkv
+setup=
 
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]

@@ -62,7 +62,12 @@ out=/dev/null
 long=$(printf 'x%.0s' {1..300})
 check 2 '^unchained: --shot: cannot write .*: File name too long$' - --headless $end --shot "1:$long.png"
 check 2 '^unchained: --shot: cannot write /proc/x.png: ' - --headless $end --shot 1:/proc/x.png
-check 2 '^unchained: --shot: /dev/full is not a regular file$' - --headless $end --shot 1:/dev/full
+# A device or a pipe is not replaced by the file (a pipe of the case's own:
+# a binary that got this wrong would put a file in the place of /dev/full).
+setup='mkfifo pipe'
+check 2 '^unchained: --shot: pipe is not a regular file$' pipe --headless $end --shot 1:pipe
+check 2 '^unchained: --timing-log: pipe is not a regular file$' pipe --headless $end --timing-log pipe
+setup=
 setup='mkdir sub'
 check 2 '^unchained: --shot: sub is a folder$' sub --headless $end --shot 1:sub
 setup='ln -s nowhere rec'
@@ -71,7 +76,6 @@ setup='echo x >rec'
 check 2 '^unchained: --record: rec exists and is not a folder$' rec --headless $end --record rec
 setup=
 check 2 '^unchained: --record: cannot make the folder /proc/newdir: ' - --headless $end --record /proc/newdir
-check 2 '^unchained: --timing-log: /dev/full is not a regular file$' - --headless $end --timing-log /dev/full
 # Any other extension is neither a video nor a folder, unless it is a folder.
 check 2 '^unchained: --record out.avi: .avi is no video' - --headless $end --record out.avi
 setup='mkdir out.avi'

@@ -96,6 +96,18 @@ TEST(OutputFileTest, AFileNeverCommittedLeavesNothingAndTheOldFileAsItWas) {
   EXPECT_EQ(folder.names(), std::vector<std::string>{"shot.png"});
 }
 
+TEST(OutputFileTest, OnlyARegularFileIsReplaced) {
+  TempFolder folder;
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  fs::create_directory(folder.path() / "sub");
+  for (const std::string& path : {folder / "pipe", folder / "sub", std::string("/dev/null")}) {
+    EXPECT_THROW(OutputFile file(path), OutputFailed) << path;
+  }
+  EXPECT_TRUE(fs::is_fifo(folder.path() / "pipe"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"pipe", "sub"}));
+}
+
 TEST(OutputFileTest, ALinkIsWrittenThroughToItsFile) {
   TempFolder folder;
   fs::create_directory(folder.path() / "real");

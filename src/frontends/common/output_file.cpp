@@ -71,6 +71,12 @@ std::string output_error_reason(int error) {
 }
 
 OutputFile::OutputFile(const std::string& path) : path_(path), target_(write_target(path)) {
+  // The rename would put a file in the place of a folder, a device or a
+  // pipe (as root, /dev/full's): only a regular file is replaced.
+  struct stat found {};
+  if (::stat(target_.c_str(), &found) == 0 && !S_ISREG(found.st_mode)) {
+    throw OutputFailed("cannot write " + path_ + ": " + (S_ISDIR(found.st_mode) ? "a folder" : "not a regular file"));
+  }
   const fs::path folder = folder_of(target_);
   for (int i = 0; i < kNameTries && fd_ < 0; ++i) {
     temporary_ = temporary_name(folder).string();

@@ -10,6 +10,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "control/intro.h"
 #include "frontends/common/run_start.h"
 #include "frontends/inspector/canvas.h"
+#include "frontends/inspector/inspector_view.h"
 #include "frontends/inspector/layout.h"
 #include "frontends/native/run.h"
 #include "platform/vga/register_view.h"
@@ -200,6 +202,57 @@ TEST(InspectorShotTest, ATextFrameShowsTheFontInPlaneTwoAsAGlyphSheet) {
         EXPECT_EQ(at(shot, x, y) == colour::kText, ((bits >> (7 - dot)) & 1) != 0)
             << "glyph " << c << " line " << line << " dot " << dot;
       }
+    }
+  }
+}
+
+// The window composes each frame's picture into one of a few pictures it
+// passes between its threads, drawing again only what changed there: every
+// picture so drawn must be the one drawn afresh, through text and graphics
+// frames, page flips and a pointer moving over the DAC grid.
+TEST(InspectorPictureTest, APictureDrawnAgainOverAnOlderOneIsThePictureDrawnAfresh) {
+  struct Capturing final : platform::FrameSink {
+    platform::SoftwarePc* machine = nullptr;
+    const Intro* intro = nullptr;
+    std::vector<std::uint64_t> frames;
+    std::vector<InspectorCapture> captures;
+    void on_display_frame(const platform::DisplayFrame& frame, platform::KeyboardLine& line) override {
+      if (frame.number() == 0) line.send(0x81);
+      if (std::find(frames.begin(), frames.end(), frame.number()) == frames.end()) return;
+      platform::RgbImage display;
+      frame.render(display);
+      const IntroView view = intro->view();
+      capture_inspection(frame, display, platform::MachineView(*machine), &view, captures.emplace_back());
+      if (frame.number() == frames.back()) throw platform::HostStop{0};
+    }
+  } sink;
+  sink.frames = {5, 6, 170, 300, 301, 302, 303, 600};
+  platform::SoftwarePc machine;
+  sink.machine = &machine;
+  RunOptions options;
+  start_run(machine, options, sink);
+  machine.set_watched(true);
+  Intro intro(machine);
+  sink.intro = &intro;
+  try {
+    intro.run();
+  } catch (const platform::HostStop&) {
+  }
+  ASSERT_EQ(sink.captures.size(), sink.frames.size());
+
+  PictureMemo memo;
+  std::array<platform::RgbImage, 3> pictures;  // used in turn, as the window's are
+  const std::vector<std::optional<unsigned>> pointer = {std::nullopt, 7u, 7u, 200u, std::nullopt, 96u, 96u, 255u};
+  for (std::size_t i = 0; i < sink.captures.size(); ++i) {
+    SCOPED_TRACE(::testing::Message() << "frame " << sink.frames[i]);
+    platform::RgbImage& again = pictures[i % pictures.size()];
+    compose_inspector(sink.captures[i], pointer[i], "status", again, &memo);
+    platform::RgbImage afresh;
+    compose_inspector(sink.captures[i], pointer[i], "status", afresh);
+    ASSERT_EQ(again.pixels.size(), afresh.pixels.size());
+    for (std::size_t p = 0; p < afresh.pixels.size(); ++p) {
+      ASSERT_EQ(again.pixels[p], afresh.pixels[p])
+          << "pixel (" << p % kWidth << ", " << p / kWidth << ") of the picture drawn again";
     }
   }
 }

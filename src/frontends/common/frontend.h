@@ -88,7 +88,8 @@ class FrontEnd : public platform::FrameSink {
   const platform::RgbImage& output_pixels(const platform::DisplayFrame& frame);
   void repicture() { pictured_frame_ = ~std::uint64_t{0}; }
   FramePicture* picture() { return picture_.get(); }
-  // The program, once machine_started has been called.
+  // The machine and the program, once machine_started has been called.
+  const platform::SoftwarePc* machine() const { return machine_; }
   const Intro* intro() const { return intro_; }
   // The same pixels exchanged for `other`'s storage, for handing on.
   void swap_pixels(const platform::DisplayFrame& frame, platform::RgbImage& other);

@@ -120,7 +120,12 @@ void write_png(const std::string& path, const platform::RgbImage& image, PixelDe
 }
 
 std::filesystem::path write_numbered_png(const std::filesystem::path& folder, const platform::RgbImage& image) {
-  const std::string bytes = png_bytes(image);
+  return write_numbered_png(folder, image, density_for_four_by_three(image.width, image.height));
+}
+
+std::filesystem::path write_numbered_png(const std::filesystem::path& folder, const platform::RgbImage& image,
+                                         PixelDensity density) {
+  const std::string bytes = png_bytes(image, density);
   OutputFile file((folder / "unchained-0001.png").string());
   file.write(bytes);
   for (int n = 1; n <= kMaxNumbered; ++n) {

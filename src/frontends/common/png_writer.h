@@ -36,5 +36,7 @@ void write_png(const std::string& path, const platform::RgbImage& image, PixelDe
 // process makes files at the same time); the path written. Throws
 // OutputFailed.
 std::filesystem::path write_numbered_png(const std::filesystem::path& folder, const platform::RgbImage& image);
+std::filesystem::path write_numbered_png(const std::filesystem::path& folder, const platform::RgbImage& image,
+                                         PixelDensity density);
 
 }  // namespace unchained::frontends

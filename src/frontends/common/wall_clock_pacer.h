@@ -22,6 +22,9 @@ class WallClockPacer {
     }
     std::this_thread::sleep_until(origin_ + since_zero(tick));
   }
+  // The next tick waited for is due at once again, as the first was: after
+  // a pause, the time the run stood still is not caught up.
+  void restart() { anchored_ = false; }
 
  private:
   static Clock::duration since_zero(platform::Tick tick) {

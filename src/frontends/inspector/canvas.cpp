@@ -7,10 +7,18 @@
 
 namespace unchained::frontends::inspector {
 
-Canvas::Canvas(platform::RgbImage& image, int width, int height, std::uint32_t background) : image_(image) {
-  image_.width = width;
-  image_.height = height;
-  image_.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), background);
+Canvas::Canvas(platform::RgbImage& image, int width, int height, std::uint32_t background,
+               std::initializer_list<Rect> redrawn)
+    : image_(image) {
+  const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (image_.width != width || image_.height != height || image_.pixels.size() != size) {
+    image_.width = width;
+    image_.height = height;
+    image_.pixels.assign(size, background);
+    fresh_ = true;
+    return;
+  }
+  for (const Rect& r : redrawn) fill(r, background);
 }
 
 void Canvas::fill(Rect r, std::uint32_t colour) {
@@ -35,8 +43,16 @@ int Canvas::text(int x, int y, std::string_view bytes, std::uint32_t colour, int
   if (max_chars >= 0 && bytes.size() > static_cast<std::size_t>(max_chars)) bytes = bytes.substr(0, max_chars);
   for (const char c : bytes) {
     const auto glyph = static_cast<std::size_t>(static_cast<unsigned char>(c)) * kGlyphSize;
+    const bool inside = contains({x, y, kGlyphSize, kGlyphSize});
     for (int line = 0; line < kGlyphSize; ++line) {
       const std::uint8_t bits = platform::kRomFont8x8[glyph + static_cast<std::size_t>(line)];
+      if (!bits) continue;
+      if (inside) {
+        std::uint32_t* out = row(y + line) + x;
+        for (int dot = 0; dot < kGlyphSize; ++dot)
+          if (bits & (0x80u >> dot)) out[dot] = colour;
+        continue;
+      }
       for (int dot = 0; dot < kGlyphSize; ++dot)
         if (bits & (0x80u >> dot)) pixel(x + dot, y + line, colour);
     }
@@ -46,14 +62,21 @@ int Canvas::text(int x, int y, std::string_view bytes, std::uint32_t colour, int
 }
 
 void Canvas::picture(Rect r, const platform::RgbImage& picture) {
-  if (picture.width <= 0 || picture.height <= 0 || r.width <= 0 || r.height <= 0) return;
+  if (picture.width <= 0 || picture.height <= 0 || r.width <= 0 || r.height <= 0 || !contains(r)) return;
   std::vector<int> columns(static_cast<std::size_t>(r.width));
   for (int x = 0; x < r.width; ++x) columns[static_cast<std::size_t>(x)] = (2 * x + 1) * picture.width / (2 * r.width);
+  int widened_from = -1;
   for (int y = 0; y < r.height; ++y) {
     const int from = (2 * y + 1) * picture.height / (2 * r.height);
+    std::uint32_t* out = row(r.y + y) + r.x;
+    if (from == widened_from) {  // the row above's source row again
+      std::copy(out - image_.width, out - image_.width + r.width, out);
+      continue;
+    }
     const std::uint32_t* src =
         picture.pixels.data() + static_cast<std::size_t>(from) * static_cast<std::size_t>(picture.width);
-    for (int x = 0; x < r.width; ++x) pixel(r.x + x, r.y + y, src[columns[static_cast<std::size_t>(x)]]);
+    for (int x = 0; x < r.width; ++x) out[x] = src[columns[static_cast<std::size_t>(x)]];
+    widened_from = from;
   }
 }
 

@@ -5,6 +5,7 @@
 // host's.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/vga/rgb_image.h"
@@ -24,8 +25,12 @@ inline constexpr int kGlyphSize = 8;
 
 class Canvas {
  public:
-  // Draws into `image`, which it sizes and clears to `background`.
-  Canvas(platform::RgbImage& image, int width, int height, std::uint32_t background);
+  // Draws into `image`, which it sizes and clears to `background`. An image
+  // that has the size already was drawn the same way before: then only the
+  // rectangles in `redrawn` are cleared, where what is drawn changes; the
+  // caller draws everything else that changes over in full.
+  Canvas(platform::RgbImage& image, int width, int height, std::uint32_t background,
+         std::initializer_list<Rect> redrawn = {});
 
   void fill(Rect r, std::uint32_t colour);
   // A line one pixel wide round the inside of `r`.
@@ -42,11 +47,21 @@ class Canvas {
   // `picture` stretched over `r`, each pixel the source pixel nearest its centre.
   void picture(Rect r, const platform::RgbImage& picture);
 
+  // Whether it was all cleared: nothing drawn before is left.
+  bool fresh() const { return fresh_; }
   int width() const { return image_.width; }
   int height() const { return image_.height; }
+  // Row y's pixels, for a caller that keeps inside the picture itself.
+  std::uint32_t* row(int y) {
+    return image_.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image_.width);
+  }
+  bool contains(Rect r) const {
+    return r.x >= 0 && r.y >= 0 && r.x + r.width <= image_.width && r.y + r.height <= image_.height;
+  }
 
  private:
   platform::RgbImage& image_;
+  bool fresh_ = false;
 };
 
 }  // namespace unchained::frontends::inspector

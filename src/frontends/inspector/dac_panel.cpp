@@ -5,14 +5,16 @@
 
 namespace unchained::frontends::inspector {
 
-void draw_dac(Canvas& canvas, const platform::DacView& dac, std::optional<unsigned> hovered) {
+void draw_dac(Canvas& canvas, const platform::DacView& dac, std::optional<unsigned> hovered, const DrawnDac* before) {
   std::size_t written = 0;
   std::size_t changed = 0;
   for (unsigned i = 0; i < dac.size(); ++i) {
-    const Rect swatch = dac_swatch(i);
-    canvas.fill(swatch, dac[i].rgb());
     written += dac[i].written ? 1 : 0;
     changed += dac[i].changed ? 1 : 0;
+    const bool as_before = before && before->dac[i] == dac[i] && before->hovered != i && hovered != i;
+    if (as_before) continue;
+    const Rect swatch = dac_swatch(i);
+    canvas.fill(swatch, dac[i].rgb());
     // Outlined inside the swatch, so that its middle keeps the colour.
     if (dac[i].written) canvas.outline(swatch, dac[i].changed ? colour::kWritten : colour::kDim);
   }

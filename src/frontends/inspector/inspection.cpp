@@ -14,7 +14,7 @@ void Inspection::compose(platform::RgbImage& out) {
     out = {};
     return;
   }
-  compose_inspector(capture_, hovered_dac_, status_, out);
+  compose_inspector(capture_, hovered_dac_, status_, out, memo_);
 }
 
 }  // namespace unchained::frontends::inspector

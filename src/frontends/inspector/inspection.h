@@ -20,11 +20,16 @@ class Inspection final : public FramePicture {
 
   void set_hovered_dac(std::optional<unsigned> entry) { hovered_dac_ = entry; }
   void set_status(std::string status) { status_ = std::move(status); }
-  // The frame captured last.
-  std::uint64_t frame() const { return capture_.frame; }
+  // Pictures composed by several inspections into the same storage must
+  // share one memo of what that storage shows.
+  void share_memo_of(Inspection& other) { memo_ = other.memo_; }
+  // Whether the capture held is frame `n`'s.
+  bool holds(std::uint64_t n) const { return captured_ && capture_.frame == n; }
 
  private:
   InspectorCapture capture_;
+  PictureMemo own_memo_;
+  PictureMemo* memo_ = &own_memo_;
   bool captured_ = false;
   std::optional<unsigned> hovered_dac_;
   std::string status_;

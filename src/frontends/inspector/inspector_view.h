@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "control/intro_view.h"
+#include "frontends/inspector/panels.h"
 #include "platform/keyboard_view.h"
 #include "platform/machine_view.h"
 #include "platform/raster_view.h"
@@ -44,10 +45,32 @@ struct InspectorCapture {
 void capture_inspection(const platform::DisplayFrame& frame, const platform::RgbImage& display,
                         const platform::MachineView& machine, const IntroView* intro, InspectorCapture& out);
 
+// What the pictures composed lately show of their larger panels, by the
+// storage they were drawn into, so that a picture drawn again into the same
+// storage (the window passes a few between its threads) draws only the DAC
+// swatches and register rows that differ. Only for storage nothing else
+// has drawn into since.
+class PictureMemo {
+ public:
+  struct Drawn {
+    const std::uint32_t* storage = nullptr;
+    std::vector<platform::RegisterRow> registers;
+    DrawnDac dac{};
+    bool glyph_sheet = false;
+  };
+  // What `image` shows, if it was composed here last; forgets the oldest.
+  Drawn* find(const platform::RgbImage& image);
+  Drawn& remember(const platform::RgbImage& image);
+
+ private:
+  static constexpr std::size_t kKept = 4;
+  std::vector<Drawn> drawn_;
+};
+
 // Replaces `out` with the picture (layout.h gives its size and places):
 // with `hovered_dac`, that entry's index and components under the grid;
 // `status` (the window's time control) on the title line.
 void compose_inspector(const InspectorCapture& capture, std::optional<unsigned> hovered_dac, std::string_view status,
-                       platform::RgbImage& out);
+                       platform::RgbImage& out, PictureMemo* memo = nullptr);
 
 }  // namespace unchained::frontends::inspector

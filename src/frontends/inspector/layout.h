@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "frontends/inspector/canvas.h"
+#include "platform/vga/vga_registers.h"
 
 namespace unchained::frontends::inspector {
 
@@ -24,7 +25,7 @@ inline constexpr Rect kDac{752, 24, 256, 256};
 inline constexpr int kSwatch = 16;
 inline constexpr Rect kDacInfo{752, 284, 256, kLine};
 inline constexpr Rect kState{752, 314, 256, 150};
-inline constexpr Rect kKeyboard{752, 488, 256, 200};
+inline constexpr Rect kKeyboard{752, 488, 256, 160};
 inline constexpr Rect kRegisters{1016, 24, 496, 576};
 inline constexpr Rect kGlyphs{1016, 624, 288, 136};
 inline constexpr Rect kPlanes{8, 528, 712, 410};
@@ -39,6 +40,23 @@ inline constexpr int kPlaneColumnGap = 2;
 constexpr int plane_column_x(unsigned plane, int column) {
   return kPlanes.x + static_cast<int>(plane) * kPlanePitch + kPlaneMark + 1 +
          column * (kPlaneRowBytes + kPlaneColumnGap);
+}
+// Where text and marks change from frame to frame, outside the panels
+// drawn over in full (the display, the strip, the DAC grid, the register
+// table, the planes' bytes).
+constexpr Rect with_title(Rect panel) {
+  return {panel.x, panel.y - kTitleAbove, panel.width, panel.height + kTitleAbove};
+}
+inline constexpr Rect kTitleLine{0, kDisplay.y - kTitleAbove, kWidth, kGlyphSize};
+inline constexpr Rect kRasterLegend{kRaster.x, kRaster.y + kRaster.height, kRaster.width, 5 * kLine};
+inline constexpr Rect kPlanesTitle{kPlanes.x, kPlanes.y - kTitleAbove, kPlanes.width, kGlyphSize};
+inline constexpr Rect kPlanesLegend{kPlanes.x, kPlanes.y + kPlaneRows, kPlanes.width, kHeight - kPlanes.y - kPlaneRows};
+inline constexpr Rect kGlyphSheet{kGlyphs.x, kGlyphs.y - kTitleAbove, kWidth - kGlyphs.x, kGlyphs.height + kTitleAbove};
+// The bars beside plane p's columns that mark the pages: left of the
+// first, right of the second.
+constexpr Rect page_marks(unsigned plane, int column) {
+  const int x = column == 0 ? plane_column_x(plane, 0) - kPlaneMark - 1 : plane_column_x(plane, 1) + kPlaneRowBytes + 1;
+  return {x, kPlanes.y, kPlaneMark, kPlaneRows};
 }
 struct Point {
   int x;

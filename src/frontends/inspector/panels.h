@@ -20,7 +20,14 @@ namespace unchained::frontends::inspector {
 
 // The 16 x 16 swatches, the entries written since the frame before
 // outlined; under them the hovered entry's index and components.
-void draw_dac(Canvas& canvas, const platform::DacView& dac, std::optional<unsigned> hovered);
+// With what the picture shows already (`before`, hovered or not), only the
+// swatches that differ are drawn.
+struct DrawnDac {
+  platform::DacView dac;
+  std::optional<unsigned> hovered;
+};
+void draw_dac(Canvas& canvas, const platform::DacView& dac, std::optional<unsigned> hovered,
+              const DrawnDac* before = nullptr);
 // The four planes, a pixel a byte in rows of 80, each plane in two columns;
 // bars beside them mark the page on display and the page being drawn.
 // Graphics planes show their bytes in the DAC's colours, text planes grey.
@@ -28,7 +35,9 @@ void draw_planes(Canvas& canvas, const platform::PlaneView& planes, const platfo
                  std::optional<std::uint16_t> drawn_page);
 // Text modes: the 256 glyphs of character map A in plane 2.
 void draw_glyph_sheet(Canvas& canvas, const platform::PlaneView& planes);
-void draw_registers(Canvas& canvas, const std::vector<platform::RegisterRow>& rows);
+// With the rows the picture shows already (`before`), only those that differ are drawn.
+void draw_registers(Canvas& canvas, const std::vector<platform::RegisterRow>& rows,
+                    const std::vector<platform::RegisterRow>* before = nullptr);
 void draw_raster(Canvas& canvas, const platform::RasterView& raster);
 void draw_show_state(Canvas& canvas, const IntroView& intro);
 void draw_keyboard(Canvas& canvas, const platform::KeyboardView& keyboard);

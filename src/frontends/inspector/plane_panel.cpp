@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "frontends/inspector/panels.h"
 #include "frontends/inspector/printed.h"
@@ -17,8 +18,7 @@ void mark_span(Canvas& canvas, unsigned plane, std::uint32_t first, std::uint32_
   for (std::uint32_t row = first / kPlaneRowBytes; row <= last / kPlaneRowBytes; ++row) {
     const int column = row < static_cast<std::uint32_t>(kPlaneRows) ? 0 : 1;
     const int y = kPlanes.y + static_cast<int>(row % kPlaneRows);
-    const int x =
-        column == 0 ? plane_column_x(plane, 0) - kPlaneMark - 1 : plane_column_x(plane, 1) + kPlaneRowBytes + 1;
+    const int x = page_marks(plane, column).x;
     canvas.fill({x + (column == 0 ? inset : 0), y, kPlaneMark - inset, 1}, colour);
   }
 }
@@ -28,15 +28,23 @@ void mark_span(Canvas& canvas, unsigned plane, std::uint32_t first, std::uint32_
 void draw_planes(Canvas& canvas, const platform::PlaneView& planes, const platform::DacView& dac,
                  std::optional<std::uint16_t> drawn_page) {
   const bool graphics = planes.is_graphics();
+  // What each byte shows as: its DAC entry's colour, or a grey as bright as it is.
+  std::array<std::uint32_t, 256> colours{};
+  for (unsigned b = 0; b < colours.size(); ++b) {
+    const auto grey = static_cast<std::uint8_t>(b);
+    colours[b] = graphics ? dac[b].rgb() : platform::RgbImage::rgb(grey, grey, grey);
+  }
   draw_title(
       canvas, kPlanes,
       printed("video memory: 4 planes x 64 KiB, rows of 80 bytes   display start %04Xh", planes.display_start()));
   for (unsigned p = 0; p < platform::kPlanes; ++p) {
     canvas.text(plane_column_x(p, 0), kPlanes.y + kPlaneRows + 2, printed("plane %u", p), colour::kText);
-    for (std::uint32_t offset = 0; offset < platform::kPlaneBytes; ++offset) {
-      const std::uint8_t byte = planes.byte(p, offset);
+    // Row by row, each a run of 80 bytes (the last one cut at 64 KiB).
+    for (std::uint32_t offset = 0; offset < platform::kPlaneBytes; offset += kPlaneRowBytes) {
       const Point at = plane_byte_at(p, offset);
-      canvas.pixel(at.x, at.y, graphics ? dac[byte].rgb() : platform::RgbImage::rgb(byte, byte, byte));
+      std::uint32_t* out = canvas.row(at.y) + at.x;
+      const std::uint32_t end = std::min<std::uint32_t>(offset + kPlaneRowBytes, platform::kPlaneBytes);
+      for (std::uint32_t o = offset; o < end; ++o) *out++ = colours[planes.byte(p, o)];
     }
     mark_span(canvas, p, planes.shown_offset(), planes.shown_bytes(), colour::kShownPage, 0);
     if (graphics && drawn_page) mark_span(canvas, p, *drawn_page, planes.shown_bytes(), colour::kDrawnPage, 2);

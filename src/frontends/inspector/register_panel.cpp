@@ -3,20 +3,26 @@
 
 namespace unchained::frontends::inspector {
 
-void draw_registers(Canvas& canvas, const std::vector<platform::RegisterRow>& rows) {
+void draw_registers(Canvas& canvas, const std::vector<platform::RegisterRow>& rows,
+                    const std::vector<platform::RegisterRow>* before) {
   std::size_t changed = 0;
   for (const platform::RegisterRow& row : rows) changed += row.changed ? 1 : 0;
   draw_title(canvas, kRegisters, printed("registers  %zu changed since the frame before", changed));
-  canvas.fill(kRegisters, colour::kPanel);
+  if (before && before->size() != rows.size()) before = nullptr;
+  if (!before) canvas.fill(kRegisters, colour::kPanel);
   int y = kRegisters.y;
   const int meaning_chars = (kRegisters.width - kRegisterMeaningX) / kGlyphSize;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const platform::RegisterRow& row = rows[i];
     if (i == 0 || rows[i - 1].file != row.file) {
-      canvas.text(kRegisters.x, y, platform::register_file_name(row.file), colour::kTitle);
+      if (!before) canvas.text(kRegisters.x, y, platform::register_file_name(row.file), colour::kTitle);
       y += kLine;
     }
-    if (row.changed) canvas.fill({kRegisters.x, y - 1, kRegisters.width, kLine}, colour::kChangedBack);
+    if (before && (*before)[i] == row) {
+      y += kLine;
+      continue;
+    }
+    canvas.fill({kRegisters.x, y - 1, kRegisters.width, kLine}, row.changed ? colour::kChangedBack : colour::kPanel);
     const std::uint32_t ink = row.changed ? colour::kChanged : colour::kText;
     canvas.text(kRegisters.x, y, printed("%02X", row.index), colour::kDim);
     canvas.text(kRegisters.x + kRegisterNameX, y, row.name, ink, kRegisterNameChars);

@@ -1,5 +1,6 @@
 #include "frontends/window/frame_painter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace unchained::frontends {
@@ -8,7 +9,8 @@ namespace {
 constexpr int kBytesPerPixel = 4;
 }
 
-FramePainter::FramePainter(SdlWindow& window, bool integer_scale) : window_(window), integer_scale_(integer_scale) {
+FramePainter::FramePainter(SdlWindow& window, bool integer_scale, bool own_shape)
+    : window_(window), integer_scale_(integer_scale), own_shape_(own_shape) {
   if (window_.renderer()) resize_texture(platform::kGraphicsWidth, platform::kGraphicsHeight);
 }
 
@@ -33,6 +35,12 @@ void FramePainter::draw(const platform::RgbImage& image, const platform::RgbImag
 }
 
 PictureRect FramePainter::layout(int output_width, int output_height, const platform::RgbImage& image) const {
+  if (own_shape_ && image.width > 0 && image.height > 0) {
+    // The largest rectangle of the image's shape, centred.
+    const int width = std::min(output_width, output_height * image.width / image.height);
+    const int height = std::min(output_height, output_width * image.height / image.width);
+    return {(output_width - width) / 2, (output_height - height) / 2, width, height};
+  }
   return integer_scale_ ? integer_scaled(output_width, output_height, image.width, image.height)
                         : four_by_three(output_width, output_height);
 }
@@ -57,6 +65,11 @@ void FramePainter::upload_and_render(const platform::RgbImage& image) {
   int output_height = 0;
   window_.output_size(output_width, output_height);
   picture_ = layout(output_width, output_height, image);
+  // A picture of text made smaller keeps its letters by blending, not by
+  // dropping rows.
+  if (own_shape_) {
+    SDL_SetTextureScaleMode(texture_.get(), picture_.width < image.width ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
   const SDL_Rect target{picture_.x, picture_.y, picture_.width, picture_.height};
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer);

@@ -22,7 +22,9 @@ class FramePainter {
  public:
   // Makes the first texture now, so that a renderer unable to take the
   // frames' pixel format fails at start-up rather than mid-run.
-  FramePainter(SdlWindow& window, bool integer_scale);
+  // With `own_shape` the frames (the inspector's pictures) keep their own
+  // shape, their pixels square, in place of 4:3.
+  FramePainter(SdlWindow& window, bool integer_scale, bool own_shape = false);
 
   // Draws `next` and makes it the frame on show; `next` gets the old one's storage.
   void show(platform::RgbImage& next);
@@ -44,6 +46,7 @@ class FramePainter {
 
   SdlWindow& window_;
   bool integer_scale_;
+  bool own_shape_;
   PictureRect picture_;
 
   // With a renderer.

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_opengl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -117,8 +118,23 @@ SdlWindow::Video::Video(bool verbose) {
 
 SdlWindow::Video::~Video() { SDL_Quit(); }
 
+// A picture's own size, or smaller to fit the display's usable part with
+// room for a window manager's frame.
+SDL_Point fitted_to_display(SDL_Point picture) {
+  constexpr int kFrameWidth = 16;
+  constexpr int kFrameHeight = 48;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= kFrameWidth || usable.h <= kFrameHeight) {
+    return picture;
+  }
+  const double fit = std::min({1.0, static_cast<double>(usable.w - kFrameWidth) / picture.x,
+                               static_cast<double>(usable.h - kFrameHeight) / picture.y});
+  return {static_cast<int>(picture.x * fit), static_cast<int>(picture.y * fit)};
+}
+
 SdlWindow::SdlWindow(const WindowStart& start) : log_(start.verbose), video_(start.verbose) {
-  const SDL_Point size = windowed_size(start.scale);
+  const SDL_Point size = start.scale == 0 && start.picture.x > 0 ? fitted_to_display(start.picture)
+                                                                 : windowed_size(start.scale);
   windowed_ = {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), size.x, size.y};
   SDL_Rect place = windowed_;
   Uint32 flags = SDL_WINDOW_RESIZABLE;

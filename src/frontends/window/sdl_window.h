@@ -34,6 +34,7 @@ struct SdlDeleter {
 // How the window starts.
 struct WindowStart {
   unsigned scale = 0;       // its size in multiples of 640 x 480; 0: 960 x 720
+  SDL_Point picture{0, 0};  // else, if given: the size of a picture of square pixels, fitted to the display
   bool fullscreen = false;  // desktop fullscreen
   bool verbose = false;     // SDL's messages on standard error, and the driver and renderer it took
 };

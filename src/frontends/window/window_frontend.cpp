@@ -3,8 +3,10 @@
 #include <exception>
 #include <thread>
 
+#include "frontends/inspector/layout.h"
 #include "frontends/window/frame_painter.h"
 #include "frontends/window/present_pacing.h"
+#include "frontends/window/window_inspecting.h"
 #include "frontends/window/sdl_window.h"
 #include "frontends/window/window_input.h"
 
@@ -13,7 +15,8 @@ namespace unchained::frontends {
 namespace {
 
 WindowStart window_start(const RunOptions& options) {
-  return {.scale = options.window_scale, .fullscreen = options.fullscreen, .verbose = options.verbose};
+  const SDL_Point inspector = options.inspect ? SDL_Point{inspector::kWidth, inspector::kHeight} : SDL_Point{0, 0};
+  return {.scale = options.window_scale, .picture = inspector, .fullscreen = options.fullscreen, .verbose = options.verbose};
 }
 
 }  // namespace
@@ -21,17 +24,30 @@ WindowStart window_start(const RunOptions& options) {
 // What the window thread holds: the window and its renderer, the frames
 // drawn into it, the input it takes, and the pacing of its waits.
 struct WindowFrontEnd::Sdl {
-  Sdl(const RunOptions& options, KeyQueue& keys)
-      : window(window_start(options)), painter(window, options.integer_scale), input(window, painter, keys) {}
+  Sdl(const RunOptions& options, KeyQueue& keys, InspectorCommands* inspector)
+      : window(window_start(options)),
+        painter(window, options.integer_scale, inspector != nullptr),
+        inspector_keys(inspector ? std::make_unique<InspectorKeys>(*inspector) : nullptr),
+        input(window, painter, keys, inspector_keys.get()) {}
 
   SdlWindow window;
   FramePainter painter;
+  std::unique_ptr<InspectorKeys> inspector_keys;
   WindowInput input;
   PresentPacing pacing;
 };
 
 WindowFrontEnd::WindowFrontEnd(const RunOptions& options)
-    : FrontEnd(options), sdl_(std::make_unique<Sdl>(options, keys_)) {}
+    : FrontEnd(options),
+      inspecting_(inspecting(options)),
+      sdl_(std::make_unique<Sdl>(options, keys_, inspector_commands())) {
+  if (inspecting_) {
+    auto picture = std::make_unique<inspector::Inspection>();
+    inspecting_->live = picture.get();
+    inspecting_->replayed.share_memo_of(*picture);  // both draw into the pictures handed to the window
+    show_picture(std::move(picture));
+  }
+}
 
 WindowFrontEnd::~WindowFrontEnd() = default;
 
@@ -68,9 +84,20 @@ void WindowFrontEnd::present(const platform::DisplayFrame& frame, platform::Keyb
   if (stop_) throw platform::HostStop{stop_code()};
   handed_over(frame.number());
   keys_.take_all(key_bytes_);
-  for (const std::uint8_t byte : key_bytes_) keyboard.send(byte);
+  for (const std::uint8_t byte : key_bytes_) {
+    keyboard.send(byte);
+    if (inspecting_) inspecting_->log.sent(frame.number(), byte);
+  }
+  if (inspecting_) {
+    present_inspected(frame);
+    return;
+  }
   swap_pixels(frame, handing_);
   if (mailbox_.put(handing_, frame.number(), FrameMailbox::Clock::now())) sdl_->window.wake();
+}
+
+void WindowFrontEnd::hand_to_window(std::uint64_t number) {
+  if (mailbox_.put(handing_, number, FrameMailbox::Clock::now())) sdl_->window.wake();
 }
 
 void WindowFrontEnd::show_window() {

@@ -11,6 +11,9 @@
 // whole multiples of the frame's pixels; Alt+Enter and F11 toggle desktop
 // fullscreen, F12 writes a screenshot; over the picture in fullscreen the
 // mouse cursor hides. Closing the window ends the run with exit code 0.
+//
+// With --inspect the window shows the inspector's picture of each frame in
+// its own shape, and its keys control time (window_inspector.cpp).
 
 #include <atomic>
 #include <memory>
@@ -19,6 +22,7 @@
 #include "frontends/common/frame_handover.h"
 #include "frontends/common/frontend.h"
 #include "frontends/common/wall_clock_pacer.h"
+#include "frontends/window/inspector_commands.h"
 #include "frontends/window/window_unavailable.h"
 
 namespace unchained::frontends {
@@ -40,10 +44,21 @@ class WindowFrontEnd final : public FrontEnd {
 
  private:
   struct Sdl;
+  struct Inspecting;
   void show_window();
   void present_newest_frame(platform::RgbImage& incoming);
+  // With --inspect (window_inspector.cpp).
+  static std::unique_ptr<Inspecting> inspecting(const RunOptions& options);
+  InspectorCommands* inspector_commands();
+  void present_inspected(const platform::DisplayFrame& frame);
+  void carry_out(const platform::DisplayFrame& frame, const InspectorCommand& command);
+  void go_to(const platform::DisplayFrame& frame, std::uint64_t target);
+  void show_inspected(const platform::DisplayFrame& frame);
+  // The picture in handing_ to the window thread, as frame `number`.
+  void hand_to_window(std::uint64_t number);
 
-  KeyQueue keys_;             // to the machine thread, from the window's input
+  KeyQueue keys_;  // to the machine thread, from the window's input
+  std::unique_ptr<Inspecting> inspecting_;  // with --inspect
   std::unique_ptr<Sdl> sdl_;  // the window thread's, but for waking it
   WallClockPacer pacer_;
   FrameMailbox mailbox_;

@@ -9,14 +9,17 @@
 #include "frontends/common/frame_handover.h"
 #include "frontends/common/host_keys.h"
 #include "frontends/window/frame_painter.h"
+#include "frontends/window/inspector_keys.h"
 #include "frontends/window/sdl_window.h"
 
 namespace unchained::frontends {
 
 class WindowInput {
  public:
-  WindowInput(SdlWindow& window, const FramePainter& painter, KeyQueue& keys)
-      : window_(window), painter_(painter), keys_(keys) {}
+  // With `inspector` (--inspect), its keys and the pointer over the
+  // picture go to it first.
+  WindowInput(SdlWindow& window, const FramePainter& painter, KeyQueue& keys, InspectorKeys* inspector = nullptr)
+      : window_(window), painter_(painter), keys_(keys), inspector_(inspector) {}
 
   // False once the window has been closed.
   bool handle(const SDL_Event& event);
@@ -26,10 +29,12 @@ class WindowInput {
  private:
   bool on_window_event(const SDL_WindowEvent& event);
   void on_key(const SDL_KeyboardEvent& key);
+  void on_pointer(int window_x, int window_y);
 
   SdlWindow& window_;
   const FramePainter& painter_;
   KeyQueue& keys_;
+  InspectorKeys* inspector_;
   HostKeys host_keys_;
   bool damaged_ = false;
 };

@@ -23,6 +23,7 @@ struct DacEntryView {
   bool written;
   bool changed;  // a component differs from the frame before
 
+  bool operator==(const DacEntryView&) const = default;
   // As the DAC sends it, 0x00RRGGBB.
   std::uint32_t rgb() const { return RgbImage::rgb(widen_dac(red), widen_dac(green), widen_dac(blue)); }
 };

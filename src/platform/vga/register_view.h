@@ -50,6 +50,7 @@ struct RegisterRow {
   std::uint8_t value;
   bool changed;  // differs from the files a frame earlier
   std::string meaning;
+  bool operator==(const RegisterRow&) const = default;
 };
 
 // Every register of the four files, file by file in index order. Without

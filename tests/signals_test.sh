@@ -129,24 +129,31 @@ else
 fi
 
 # ---------------------------------------------------------------- window
-if command -v xvfb-run >/dev/null; then
+# An X server of the test's own rather than xvfb-run, so that the exit code
+# read is the program's and no wrapper's clean-up stands between.
+if command -v Xvfb >/dev/null; then
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xserver=$!
+  wait_for 10 test -s "$work/display"
+  display=:$(head -n 1 "$work/display")
   for way in "INT 130" "TERM 143" "HUP 129"; do
     read -r signal expected <<<"$way"
     dir=$work/window-$signal
     mkdir -p "$dir"
-    xvfb-run -a -s "-screen 0 1024x768x24" "$bin" --window --record "$dir/frames" --timing-log "$dir/t.csv" \
+    DISPLAY=$display SDL_VIDEODRIVER=x11 "$bin" --window --record "$dir/frames" --timing-log "$dir/t.csv" \
       >/dev/null 2>"$dir/err" &
-    wrapper=$!
+    pid=$!
     wait_for 30 frames_in "$dir/frames" 30
-    pid=$(pgrep -f -n "^$bin --window --record $dir/frames")
     kill -"$signal" "$pid"
-    wait "$wrapper"
+    wait "$pid"
     code=$?
     check "window, SIG$signal: exit $expected" "$([[ $code -eq $expected ]]; echo $?)" "exit $code, $(head -c 300 "$dir/err")"
     whole "window, SIG$signal" "$dir"
   done
+  kill "$xserver" 2>/dev/null
+  wait "$xserver" 2>/dev/null
 else
-  left_out+=("the window (no xvfb-run)")
+  left_out+=("the window (no Xvfb)")
 fi
 
 if [[ ${#left_out[@]} -gt 0 ]]; then

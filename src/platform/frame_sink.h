@@ -34,7 +34,7 @@ class FrameSink {
 // Thrown by a front-end from on_display_frame to end the run from inside
 // the machine (the --frames bound, a closed window). It passes through the
 // PC, which drops the key bytes held for that call, and through the intro,
-// to whoever started the machine (run_machine in frontends/native/run.cpp),
+// to whoever started the machine (run_machine, frontends/common/machine_run.h),
 // which catches it; the PC and the intro are then destroyed, never run on.
 struct HostStop {
   int exit_code;

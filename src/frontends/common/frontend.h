@@ -7,7 +7,7 @@
 // A front-end stops a run by throwing platform::HostStop from
 // on_display_frame or present (the --frames bound, a closed window, the
 // end of the tail after the program's end, a signal: see stop_signals.h); it unwinds the PC and the
-// program to the caller of the machine, run_machine in native/run.cpp,
+// program to the caller of the machine, run_machine (machine_run.h),
 // which catches it.
 
 #include <cstddef>

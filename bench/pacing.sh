@@ -13,10 +13,11 @@ set -euo pipefail
 binary=${1:-build/unchained}
 shift || true
 mode=(--headless --realtime)
+window=0
 frames=4400  # about 62.8 s: the loader screen, then a minute of show
 while [[ $# -gt 0 ]]; do
   case "$1" in
-    --window) mode=(--exit-at-end); shift ;;
+    --window) mode=(--exit-at-end) window=1; shift ;;
     --frames) frames=$2; shift 2 ;;
     *) break ;;
   esac
@@ -64,4 +65,4 @@ report() {
     }'
 }
 report handed
-if [[ ${#mode[@]} -eq 0 ]]; then report presented; fi
+if [[ $window == 1 ]]; then report presented; fi

@@ -44,13 +44,12 @@ unsigned LoaderScreen::morph(std::uint16_t regen) {
   while (changed && passes < kMaxMorphPasses) {
     changed = false;
     ++passes;
-    for (std::uint16_t offset = 0; offset < length; ++offset) {
-      const std::uint8_t s = pc_.text_memory_read(offset);
+    // Each byte read, and written a step nearer its target where it differs.
+    pc_.text_memory_rewrite(0, length, [&](std::uint16_t offset, std::uint8_t s) {
       const std::uint8_t t = target_byte(offset);
-      if (s == t) continue;
-      pc_.text_memory_write(offset, s < t ? static_cast<std::uint8_t>(s + 1) : static_cast<std::uint8_t>(s - 1));
-      changed = true;
-    }
+      changed |= s != t;
+      return static_cast<std::uint8_t>(s + (s < t) - (s > t));
+    });
   }
   return passes;
 }

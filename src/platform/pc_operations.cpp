@@ -52,7 +52,7 @@ void PcOperations::load_dac(const Palette& palette) {
   step();
   machine_.cli();
   machine_.out(vga_port::kDacWriteIndex, 0);
-  for (const std::uint8_t component : palette) machine_.out(vga_port::kDacData, component);
+  machine_.out_run(vga_port::kDacData, palette);  // REP OUTSB
   machine_.sti();
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/far_pointer.h"
 #include "platform/software_pc.h"
+#include "platform/text_memory_rewrite.h"
 #include "platform/vga/palette.h"
 #include "platform/video_bios.h"
 
@@ -57,6 +58,23 @@ class PcOperations {
   void planar_write(std::uint16_t offset, std::uint8_t value) {
     step();
     machine_.write_video(offset, value);
+  }
+  // What the program does with one string instruction, REP MOVSB into the
+  // page from its own memory, or within the page (the latched copy of a
+  // whole row in write mode 1), as one operation over the run. Each byte
+  // costs the machine what a planar_write (and a planar_read) of it did.
+  void planar_write_run(std::uint16_t offset, std::span<const std::uint8_t> bytes) {
+    machine_.write_video_run(offset, bytes);
+  }
+  void planar_copy_run(std::uint16_t from, std::uint16_t to, std::uint16_t count) {
+    machine_.copy_video_run(from, to, count);
+  }
+  // A loop of text_memory_read over `count` offsets from `offset`, and
+  // text_memory_write where the byte `routine` returns differs from the
+  // byte read: std::uint8_t routine(std::uint16_t offset, std::uint8_t read).
+  template <typename Routine>
+  void text_memory_rewrite(std::uint16_t offset, std::uint16_t count, Routine routine) {
+    machine_.rewrite_text_run(offset, count, routine);
   }
   std::uint8_t text_memory_read(std::uint16_t offset) {
     step();

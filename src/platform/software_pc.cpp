@@ -160,8 +160,6 @@ std::uint8_t SoftwarePc::in(std::uint16_t port) {
   const std::uint8_t value = read_bus(port);
   // The DAC's data port moves on with every read: its answers never repeat.
   const bool repeated = polled_port_ == port && polled_value_ == value && port != vga_port::kDacData;
-  polled_port_ = port;
-  polled_value_ = value;
   if (repeated) {
     // Interrupt handlers run during the jump clear the poll, as any other
     // operation does.
@@ -169,6 +167,8 @@ std::uint8_t SoftwarePc::in(std::uint16_t port) {
         std::min({next_change_of_at(port, 0xFF, now_), retrace_start(frames_), keyboard_.next_byte_time()});
     advance_to(std::max(now_ + charges_.port, next));
   } else {
+    polled_port_ = port;  // a poll's repeated reads store nothing
+    polled_value_ = value;
     spend(charges_.port);
   }
   return value;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -122,6 +123,23 @@ class SoftwarePc {
   std::uint8_t read_text(std::uint16_t offset);
   void write_text(std::uint16_t offset, std::uint8_t value);
 
+  // String instructions over a run of bytes (string_operations.cpp), in
+  // the time of the single operations the program would take for them, a
+  // routine step and the access for each byte: REP MOVSB into the A000h
+  // window, a copy within it (a read and a write each: the latched copy in
+  // write mode 1), and REP OUTSB to one port, which takes no steps of its
+  // own. Offsets wrap within the 64 KiB segment.
+  void write_video_run(std::uint16_t offset, std::span<const std::uint8_t> bytes);
+  void copy_video_run(std::uint16_t from, std::uint16_t to, std::size_t count);
+  void out_run(std::uint16_t port, std::span<const std::uint8_t> bytes);
+  // A loop over a run of text memory that reads each byte and writes back
+  // what `routine(offset, byte)` returns for it where that differs, each
+  // read and write a routine step and the access as single operations
+  // were; served in bulk in a plain text mode (text_memory_rewrite.h). The
+  // routine works in the program's memory only.
+  template <typename Routine>
+  void rewrite_text_run(std::uint16_t offset, std::size_t count, Routine routine);
+
   // Low memory: the interrupt vector table and the BIOS data area.
   std::uint8_t read_low(std::uint32_t linear) const { return low_memory_[linear % kLowMemoryBytes]; }
   std::uint16_t read_low_word(std::uint32_t linear) const {
@@ -198,6 +216,8 @@ class SoftwarePc {
   };
 
   void end_poll() { polled_port_ = kNoPort; }
+  // How many of `count` items of `per_item` ticks each end before the next event.
+  std::size_t run_fit(Tick per_item, std::size_t count) const;
   void refresh_next_event() { next_event_ = std::min(retrace_start(frames_), keyboard_.next_byte_time()); }
   void fire_retrace();
   void hand_over_frame(std::uint64_t number);

@@ -1,5 +1,7 @@
 #include "show/glyph_scroller.h"
 
+#include <array>
+
 namespace unchained {
 
 GlyphScroller::GlyphScroller(platform::PcOperations& pc, ShowState& state, const IntroContent& content)
@@ -42,14 +44,17 @@ void GlyphScroller::blit_strip_window() {
   const auto& strip = state_.ScrollStrip;
   const std::uint16_t base = state_.ScrollPosition;
   const std::uint16_t page = state_.back_page_offset;
+  std::array<std::uint8_t, kWindowWidth / 4> row{};  // every fourth strip byte: one plane's row
   for (unsigned plane = 0; plane < 4; ++plane) {
     pc_.set_map_mask(static_cast<std::uint8_t>(1u << plane));
     for (unsigned r = 0; r < kGlyphSize; ++r) {
-      const auto row_offset = static_cast<std::uint16_t>(page + kWindowOffset + planar::kRowBytes * r);
-      for (unsigned c = 0; c < kWindowWidth / 4; ++c) {
-        const auto at = static_cast<std::uint16_t>(base + plane + 4 * c + kBandRow * r);
-        pc_.planar_write(static_cast<std::uint16_t>(row_offset + c), strip[at]);
+      const auto first = static_cast<std::uint16_t>(base + plane + kBandRow * r);
+      if (first + 4 * (row.size() - 1) < strip.size()) {
+        for (unsigned c = 0; c < row.size(); ++c) row[c] = strip[first + 4 * c];
+      } else {  // the band row runs over the end of the strip
+        for (unsigned c = 0; c < row.size(); ++c) row[c] = strip[static_cast<std::uint16_t>(first + 4 * c)];
       }
+      pc_.planar_write_run(static_cast<std::uint16_t>(page + kWindowOffset + planar::kRowBytes * r), row);
     }
   }
 }

@@ -18,10 +18,9 @@ void WaterReflection::draw_reflection() {
   auto s = static_cast<std::uint16_t>(d + planar::kRowBytes);
   unsigned i = state_.ripple_index;
   for (unsigned k = 0; k < kRows; ++k) {
-    for (unsigned x = 0; x < planar::kRowBytes; ++x) {
-      pc_.planar_read(s++);
-      pc_.planar_write(d++, 0);
-    }
+    pc_.planar_copy_run(s, d, planar::kRowBytes);  // REP MOVSB: a read and a write per byte
+    s = static_cast<std::uint16_t>(s + planar::kRowBytes);
+    d = static_cast<std::uint16_t>(d + planar::kRowBytes);
     s = static_cast<std::uint16_t>(s - planar::kRowBytes * content_.RippleTable[i]);
     i = (i + 1) % 64;
   }

@@ -32,6 +32,15 @@ void VgaAdapter::refresh_access() {
   std::array<std::uint8_t, 4> bytes{};
   for (unsigned p = 0; p < kPlanes; ++p) bytes[p] = (mask >> p) & 1 ? 0xFF : 0x00;
   std::memcpy(&map_mask_bytes_, bytes.data(), 4);
+  refresh_text_access();
+}
+
+void VgaAdapter::refresh_text_access() {
+  fast_text_ = ((graphics[kGcMisc] >> kGcMemoryMapShift) & 0x03) == 3 &&
+               (sequencer[kSeqMemoryMode] & (kSeqChain4 | kSeqSequential)) == 0 && (graphics[kGcMode] & kGcOddEven) &&
+               !read_compare_ && plain_write_mode0_;
+  text_read_plane_ = graphics[kGcReadMap] & 0x02u;
+  for (unsigned odd = 0; odd < 2; ++odd) odd_even_bytes_[odd] = plane_bytes(odd) | plane_bytes(odd + 2);
 }
 
 void VgaAdapter::write_sequencer(std::uint8_t index, std::uint8_t value) {
@@ -73,7 +82,7 @@ std::uint8_t VgaAdapter::read_port(std::uint16_t port, Tick now) {
     case vga_port::kCrtcIndex: return crtc_index_;
     case vga_port::kCrtcData: return crtc_index_ < crtc.size() ? crtc[crtc_index_] : 0xFF;
     case vga_port::kInputStatus1:
-      attribute_expects_data_ = false;  // reading status 1 resets the attribute flip-flop
+      if (attribute_expects_data_) attribute_expects_data_ = false;  // reading status 1 resets the attribute flip-flop
       return input_status_at(now);
     default: return 0xFF;
   }
@@ -131,7 +140,7 @@ VgaAdapter::Decoded VgaAdapter::decode(std::uint32_t offset) const {
       size = kTextWindowBytes;
       break;
     case 3:
-      base = 0x18000;
+      base = kTextWindowBase;
       size = kTextWindowBytes;
       break;
     default: break;

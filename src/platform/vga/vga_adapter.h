@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 #include "platform/vga/vga_registers.h"
 #include "platform/vga/vga_timing.h"
@@ -34,6 +35,9 @@ struct CrtcAddressing {
 
 class VgaAdapter {
  public:
+  // Video memory, offset by offset: [o][p] is byte o of plane p.
+  using Planes = std::array<std::array<std::uint8_t, kPlanes>, kPlaneBytes>;
+
   VgaAdapter();
 
   static bool decodes_port(std::uint16_t port) { return port >= vga_port::kFirst && port <= vga_port::kLast; }
@@ -59,10 +63,17 @@ class VgaAdapter {
   // CPU access to the 128 KiB window at A0000h; offset counts from A0000h.
   // The unchained 256-colour layout (planar addressing at A000h, write
   // mode 0 plain or write mode 1) takes a short path: the show lives there.
+  // So does a plain text mode's B8000h window (odd/even, write mode 0
+  // plain): the loader's morph lives there.
   std::uint8_t read_memory(std::uint32_t offset) {
     if (fast_planar_ && offset < kPlaneBytes && !read_compare_) {
       std::memcpy(latches.data(), memory[offset].data(), 4);
       return latches[read_plane_];
+    }
+    if (fast_text_ && offset - kTextWindowBase < kTextWindowBytes) {
+      const PlainText text = plain_text_access();
+      latch(text, offset - kTextWindowBase);
+      return text.read(offset - kTextWindowBase);
     }
     return read_memory_general(offset);
   }
@@ -82,8 +93,59 @@ class VgaAdapter {
       std::memcpy(memory[offset].data(), &word, 4);
       return;
     }
+    if (fast_text_ && offset - kTextWindowBase < kTextWindowBytes) {
+      plain_text_access().write(offset - kTextWindowBase, value);
+      return;
+    }
     write_memory_general(offset, value);
   }
+
+  // A plain text mode's window at B8000h, as read_memory and write_memory
+  // reach it there, with the registers taken once: for a run of accesses
+  // with nothing else done to the adapter. `a` counts from B8000h, below
+  // kTextWindowBytes; a read loads the latches only through latch().
+  struct PlainText {
+    Planes* planes;
+    unsigned read_plane;  // 0 or 2: the read map's pair
+    std::array<std::uint32_t, 2> write_mask;  // the map mask's planes among 0 and 2, and among 1 and 3
+
+    std::uint8_t read(std::uint32_t a) const { return (*planes)[a & ~1u][read_plane | (a & 1)]; }
+    // A write reaches only the plane that a read of its address reads:
+    // then a write is a store of that byte alone.
+    bool writes_back_reads() const {
+      return write_mask[0] == plane_bytes(read_plane) && write_mask[1] == plane_bytes(read_plane | 1);
+    }
+    void write_back(std::uint32_t a, std::uint8_t value) const { (*planes)[a & ~1u][read_plane | (a & 1)] = value; }
+    void write(std::uint32_t a, std::uint8_t value) const {
+      // Even addresses reach planes 0 and 2, odd ones 1 and 3.
+      auto& cell = (*planes)[a & ~1u];
+      std::uint32_t word;
+      std::memcpy(&word, cell.data(), 4);
+      word = (word & ~write_mask[a & 1]) | (value * 0x01010101u & write_mask[a & 1]);
+      std::memcpy(cell.data(), &word, 4);
+    }
+  };
+  // Plane p's byte of a 32-bit word of the four planes at one offset.
+  static std::uint32_t plane_bytes(unsigned p) {
+    std::array<std::uint8_t, kPlanes> bytes{};
+    bytes[p % kPlanes] = 0xFF;
+    std::uint32_t word;
+    std::memcpy(&word, bytes.data(), 4);
+    return word;
+  }
+  bool plain_text() const { return fast_text_; }
+  PlainText plain_text_access() {
+    return {&memory, text_read_plane_, {map_mask_bytes_ & odd_even_bytes_[0], map_mask_bytes_ & odd_even_bytes_[1]}};
+  }
+  void latch(const PlainText& text, std::uint32_t a) { latches = (*text.planes)[a & ~1u]; }
+
+  // The string instructions over the window (memory_runs.cpp): REP MOVSB
+  // into it from the program's memory, and within it (a latched copy in
+  // write mode 1). Byte after byte as write_memory and read_memory do.
+  void write_memory_run(std::uint32_t offset, std::span<const std::uint8_t> bytes);
+  void copy_memory_run(std::uint32_t from, std::uint32_t to, std::size_t count);
+  // REP OUTSB to one port.
+  void write_port_run(std::uint16_t port, std::span<const std::uint8_t> bytes);
 
   // The CRTC's addressing mode as its registers set it now.
   CrtcAddressing crtc_addressing() const {
@@ -109,7 +171,7 @@ class VgaAdapter {
 
   // Direct register and memory access for the BIOS and the display.
   // Video memory, offset by offset: memory[o][p] is byte o of plane p.
-  std::array<std::array<std::uint8_t, kPlanes>, kPlaneBytes> memory{};
+  Planes memory{};
   std::array<std::uint8_t, kSequencerRegisters> sequencer{};
   std::array<std::uint8_t, kCrtcRegisters> crtc{};
   std::array<std::uint8_t, kGraphicsRegisters> graphics{};
@@ -134,6 +196,8 @@ class VgaAdapter {
   void write_planes(const Decoded& where, std::uint8_t value);
   std::uint8_t read_planes(const Decoded& where);
   std::uint8_t read_memory_general(std::uint32_t offset);
+  bool run_is_plain(std::uint32_t offset, std::size_t count) const;
+  void refresh_text_access();
   void write_memory_general(std::uint32_t offset, std::uint8_t value);
 
   std::uint8_t sequencer_index_ = 0;
@@ -153,6 +217,9 @@ class VgaAdapter {
   bool read_compare_ = false;
   unsigned read_plane_ = 0;
   std::uint32_t map_mask_bytes_ = 0xFFFFFFFFu;  // the map mask, one byte per plane
+  bool fast_text_ = false;                       // B8000h-BFFFFh odd/even, plain reads and writes
+  unsigned text_read_plane_ = 0;                 // the read map's odd/even pair: 0 or 2
+  std::array<std::uint32_t, 2> odd_even_bytes_{};  // planes 0 and 2, planes 1 and 3: one byte per plane
 };
 
 }  // namespace unchained::platform

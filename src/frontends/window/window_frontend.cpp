@@ -92,6 +92,9 @@ void WindowFrontEnd::present(const platform::DisplayFrame& frame, platform::Keyb
     present_inspected(frame);
     return;
   }
+  // A frame that shows what the window shows already (a text screen that
+  // stands) is neither drawn nor handed over: the window keeps its picture.
+  if (frame.changed_rows(shown_).empty()) return;
   swap_pixels(frame, handing_);
   if (mailbox_.put(handing_, frame.number(), FrameMailbox::Clock::now())) sdl_->window.wake();
 }

@@ -64,6 +64,7 @@ class WindowFrontEnd final : public FrontEnd {
   FrameMailbox mailbox_;
   std::vector<std::uint8_t> key_bytes_;  // the machine thread's
   platform::RgbImage handing_;           // the machine thread's, on its way to the mailbox
+  platform::ShownPicture shown_;         // the machine thread's: what the window was last handed
   std::atomic<bool> stop_{false};        // the window has been closed
   std::atomic<bool> machine_done_{false};
 };

@@ -3,6 +3,7 @@
 #include "platform/vga/text_display.h"
 #include "platform/vga/vga_adapter.h"
 
+#include <algorithm>
 #include <array>
 
 namespace unchained::platform {
@@ -192,6 +193,52 @@ void DisplayFrame::render_text_raster(RgbImage& out) const {
     beam.draw_line(picture_start() + static_cast<Tick>(line) * kDotsPerLine, indices.pixels.data() + row, indices.width,
                    out.pixels.data() + row);
   }
+}
+
+namespace {
+// Adds row y to the spans, joining it to the last one when they touch.
+void add_line(std::vector<LineSpan>& spans, LineSpan lines) {
+  if (lines.first >= lines.end) return;
+  if (!spans.empty() && spans.back().end == lines.first) {
+    spans.back().end = lines.end;
+  } else {
+    spans.push_back(lines);
+  }
+}
+}  // namespace
+
+std::vector<LineSpan> DisplayFrame::changed_rows(ShownPicture& shown) const {
+  std::vector<LineSpan> changed;
+  if (raster_) {
+    shown.forget();
+    changed.push_back({0, height()});
+    return changed;
+  }
+  if (!is_graphics()) {
+    const TextScreen& now = text_screen();
+    const bool comparable = shown.kind_ == ShownPicture::Kind::text && now.draws_cells_as(shown.text_);
+    for (int r = 0; r < now.rows(); ++r) {
+      if (!comparable || !std::ranges::equal(now.row(r), shown.text_.row(r))) add_line(changed, now.lines_of_row(r));
+    }
+    shown.kind_ = ShownPicture::Kind::text;
+    shown.text_ = now;
+    return changed;
+  }
+  const RgbTable colours = dac_colours(vga_);
+  const bool comparable = shown.kind_ == ShownPicture::Kind::graphics && colours == shown.colours_;
+  const CrtcAddressing addressing = vga_.crtc_addressing();
+  std::array<std::uint8_t, kGraphicsWidth> scratch;
+  shown.indices_.resize(std::size_t{kGraphicsWidth} * kGraphicsHeight);
+  for (int y = 0; y < kGraphicsHeight; ++y) {
+    const std::uint8_t* row = graphics_row(vga_, addressing, y, scratch);
+    std::uint8_t* kept = shown.indices_.data() + static_cast<std::size_t>(y) * kGraphicsWidth;
+    if (comparable && std::equal(row, row + kGraphicsWidth, kept)) continue;
+    add_line(changed, {y, y + 1});
+    std::copy(row, row + kGraphicsWidth, kept);
+  }
+  shown.kind_ = ShownPicture::Kind::graphics;
+  shown.colours_ = colours;
+  return changed;
 }
 
 }  // namespace unchained::platform

@@ -10,8 +10,10 @@
 // change in the middle of a doubled row shows; text frames already have a
 // row per scan line and stay 720 x 400.
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/vga/dac_timeline.h"
 #include "platform/vga/rgb_image.h"
@@ -28,6 +30,21 @@ inline constexpr int kGraphicsHeight = 200;
 inline constexpr int kTextWidth = 720;
 inline constexpr int kTextHeight = static_cast<int>(kVisibleLines);
 inline constexpr int kRasterGraphicsHeight = static_cast<int>(kVisibleLines);
+
+// What a front-end last took of a display frame, kept to tell which rows
+// of the next frame's picture differ from it (DisplayFrame::changed_rows).
+class ShownPicture {
+ public:
+  void forget() { kind_ = Kind::none; }
+
+ private:
+  friend class DisplayFrame;
+  enum class Kind { none, text, graphics };
+  Kind kind_ = Kind::none;
+  TextScreen text_;
+  std::vector<std::uint8_t> indices_;  // a graphics picture's DAC indices, row after row
+  std::array<std::uint32_t, kDacEntries> colours_{};
+};
 
 class DisplayFrame {
  public:
@@ -51,6 +68,12 @@ class DisplayFrame {
 
   // Converts the frame to RGB pixels; `out` keeps its storage between calls.
   void render(RgbImage& out) const;
+
+  // The rows of render()'s picture that differ from the picture `shown`
+  // holds, which then holds this frame's: none when nothing changed, all
+  // of them after a picture of another kind or none, and for a raster
+  // frame (the beam's DAC is not kept). Rows come as spans, top to bottom.
+  std::vector<LineSpan> changed_rows(ShownPicture& shown) const;
 
  private:
   void render_graphics(RgbImage& out) const;

@@ -36,12 +36,27 @@ TextScreen::TextScreen(const VgaAdapter& vga, std::uint64_t frame_number) {
   // The row scan counter is 5 bits wide and ends a row only on an exact
   // match, so a preset beyond the maximum wraps through 31.
   const unsigned first_row_lines = (((scan_lines_per_row_ - 1) - first_row_scan_) & kCrtcRowScanBits) + 1;
-  const auto first_lines = static_cast<int>(first_row_lines * line_repeat_);
-  const auto row_lines = static_cast<int>(scan_lines_per_row_ * line_repeat_);
-  rows_ = 1 + std::max(0, (kTextHeight - first_lines + row_lines - 1) / row_lines);
+  first_row_lines_ = static_cast<int>(first_row_lines * line_repeat_);
+  row_lines_ = static_cast<int>(scan_lines_per_row_ * line_repeat_);
+  rows_ = 1 + std::max(0, (kTextHeight - first_row_lines_ + row_lines_ - 1) / row_lines_);
   read_palette(vga);
   read_cells(vga, frame_number);
   read_glyphs(vga);
+}
+
+LineSpan TextScreen::lines_of_row(int r) const {
+  const int first = r == 0 ? 0 : first_row_lines_ + (r - 1) * row_lines_;
+  const int end = r == 0 ? first_row_lines_ : first + row_lines_;
+  return {std::min(first, kTextHeight), std::min(end, kTextHeight)};
+}
+
+bool TextScreen::draws_cells_as(const TextScreen& other) const {
+  return rows_ == other.rows_ && first_row_lines_ == other.first_row_lines_ && row_lines_ == other.row_lines_ &&
+         cell_width_ == other.cell_width_ && scan_lines_per_row_ == other.scan_lines_per_row_ &&
+         line_repeat_ == other.line_repeat_ && first_row_scan_ == other.first_row_scan_ &&
+         line_graphics_ == other.line_graphics_ && cursor_.start_line == other.cursor_.start_line &&
+         cursor_.end_line == other.cursor_.end_line && colours_ == other.colours_ &&
+         dac_indices_ == other.dac_indices_ && map_a_start_ == other.map_a_start_ && glyphs_ == other.glyphs_;
 }
 
 void TextScreen::read_palette(const VgaAdapter& vga) {

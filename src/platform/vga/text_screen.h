@@ -39,6 +39,13 @@ class VgaAdapter;
 inline constexpr unsigned kGlyphRows = kGlyphSlotBytes;
 inline constexpr int kTextColumns = 80;
 
+// Lines first to end - 1 of a picture.
+struct LineSpan {
+  int first = 0;
+  int end = 0;
+  bool operator==(const LineSpan&) const = default;
+};
+
 struct TextCell {
   std::uint8_t character = 0;
   std::uint8_t attribute = 0;
@@ -47,6 +54,7 @@ struct TextCell {
   bool glyph_shown = true;      // false while a blinking character is in its off phase
   bool cursor = false;          // the cursor is enabled and in its on phase here, on
                                 // TextCursor's scan lines, in the foreground colour
+  bool operator==(const TextCell&) const = default;
 };
 
 struct TextCursor {
@@ -89,6 +97,13 @@ class TextScreen {
   }
   bool repeats_ninth_dot(std::uint8_t character) const { return line_graphics_ && (character & 0xE0) == 0xC0; }
 
+  // The scan lines of the 400 that character row r is drawn on.
+  LineSpan lines_of_row(int r) const;
+  // Whether each row is drawn from its cells as `other`'s are: the same
+  // cell shape, glyphs, colours and cursor lines. Then a row whose cells
+  // are those of `other`'s row looks the same.
+  bool draws_cells_as(const TextScreen& other) const;
+
   std::uint32_t colour(unsigned index) const { return colours_[index & 0x0F]; }
   const std::array<std::uint32_t, 16>& colours() const { return colours_; }
   std::uint8_t dac_index(unsigned index) const { return dac_indices_[index & 0x0F]; }
@@ -99,6 +114,8 @@ class TextScreen {
   void read_glyphs(const VgaAdapter& vga);
 
   int rows_ = 0;
+  int first_row_lines_ = 0;  // the top row's scan lines, which the preset row scan shortens
+  int row_lines_ = 0;
   std::vector<TextCell> cells_;
   TextCursor cursor_;
   unsigned cell_width_ = 9;

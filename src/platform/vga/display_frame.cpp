@@ -218,7 +218,10 @@ std::vector<LineSpan> DisplayFrame::changed_rows(ShownPicture& shown) const {
     const TextScreen& now = text_screen();
     const bool comparable = shown.kind_ == ShownPicture::Kind::text && now.draws_cells_as(shown.text_);
     for (int r = 0; r < now.rows(); ++r) {
-      if (!comparable || !std::ranges::equal(now.row(r), shown.text_.row(r))) add_line(changed, now.lines_of_row(r));
+      const auto cells = now.row(r);
+      if (!comparable || !std::equal(cells.begin(), cells.end(), shown.text_.row(r).begin())) {
+        add_line(changed, now.lines_of_row(r));
+      }
     }
     shown.kind_ = ShownPicture::Kind::text;
     shown.text_ = now;

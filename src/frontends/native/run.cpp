@@ -10,9 +10,10 @@
 #include "frontends/common/machine_run.h"
 #include "frontends/headless/headless_frontend.h"
 #include "frontends/inspector/inspection.h"
+#include "frontends/native/window_factory.h"
 #include "frontends/terminal/terminal_frontend.h"
 #include "frontends/terminal/terminal_session.h"
-#include "frontends/window/window_frontend.h"
+#include "frontends/window/window_unavailable.h"
 #include "platform/dos.h"
 
 namespace unchained::frontends {
@@ -27,7 +28,7 @@ std::unique_ptr<FrontEnd> make_front_end(const RunOptions& options) {
   if (options.headless) return std::make_unique<HeadlessFrontEnd>(options);
   if (options.terminal) return std::make_unique<TerminalFrontEnd>(options);
   try {
-    return std::make_unique<WindowFrontEnd>(options);
+    return make_window_front_end(options);
   } catch (const WindowUnavailable&) {
     // No window: the terminal the program was started from, where the
     // user is at one (typing into it and reading from it).

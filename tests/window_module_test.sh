@@ -36,7 +36,7 @@ sdl_loaded() { loaded "$1" | grep -q libSDL2; }
 # Runs that open no window.
 traced version "$bin" --version >/dev/null
 traced help "$bin" --help >/dev/null
-traced headless "$bin" --headless --frames 10 >/dev/null
+traced headless "$bin" --headless --frames 10 >/dev/null 2>&1
 check "headless: the traced run loaded the program's libraries" "$(loaded headless | grep -q libpng; echo $?)" \
   "$(loaded headless | tr '\n' ' ')"
 for run in version help headless; do

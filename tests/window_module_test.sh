@@ -55,7 +55,7 @@ check "no display: the module loaded and found none" "$(grep -q '^unchained: no 
 copy=$work/copy
 mkdir "$copy"
 cp "$bin" "$copy/unchained"
-libz=$(ldconfig -p | sed -n 's/.*libz\.so\.1 (libc6,x86-64) => //p' | head -n 1)
+libz=$(ldd "$bin" | sed -n 's/.*libz\.so\.1 => \([^ ]*\).*/\1/p')
 for case in "no module||No such file" "not a module|junk|file too short" "not the window|$libz|has no unchained_window_front_end"; do
   IFS='|' read -r name source why <<<"$case"
   rm -f "$copy/unchained-window.so"

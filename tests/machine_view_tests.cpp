@@ -14,6 +14,7 @@
 #include "intro_fixture.h"
 #include "platform/dos.h"
 #include "platform/machine_view.h"
+#include "platform/number_text.h"
 #include "platform/pc_operations.h"
 
 namespace unchained::platform {
@@ -123,6 +124,34 @@ TEST(RegisterViewTest, DecodesWhatTheValuesMean) {
     c.set(files);
     EXPECT_EQ(register_meaning(files, c.file, c.index), c.meaning);
   }
+}
+
+// The numbers in the views' lines: padded, zero-filled, and fractions
+// rounded in their last place, carrying into the whole number.
+TEST(NumberTextTest, WritesNumbersAsTheViewsShowThem) {
+  struct Case {
+    std::string written;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {std::string(decimal(0)), "0"},
+      {std::string(decimal(7, 2)), " 7"},
+      {std::string(decimal(123, 2)), "123"},
+      {std::string(decimal(18446744073709551615u)), "18446744073709551615"},
+      {std::string(hex(0)), "0"},
+      {std::string(hex(0x0A)), "A"},
+      {std::string(hex(0x05, 2)), "05"},
+      {std::string(hex(0x3E80, 4)), "3E80"},
+      {std::string(hex(0x12345, 4)), "12345"},
+      {std::string(fraction(0, kDotClockHz, 3)), "0.000"},
+      {std::string(fraction(kDotClockHz * 3 / 2, kDotClockHz, 3)), "1.500"},
+      {std::string(fraction(9995, 10000, 3)), "1.000"},  // 0.9995 rounds up into the units
+      {std::string(fraction(9994, 10000, 3)), "0.999"},
+      {std::string(fraction(kTicksPerMillisecond * 1234 + 12588, kTicksPerMillisecond, 2, 10)), "   1234.50"},
+      {std::string(fraction(7, 2, 0)), "4"},
+      {joined({"start ", hex(0x3E80, 4), "h", ""}), "start 3E80h"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.written, c.expected);
 }
 
 TEST(RegisterViewTest, AWatchedMachineMarksTheRegistersChangedSinceTheFrameBefore) {

@@ -1,9 +1,13 @@
 #include <cstddef>
 
 #include "frontends/inspector/panels.h"
-#include "frontends/inspector/printed.h"
+#include "platform/number_text.h"
 
 namespace unchained::frontends::inspector {
+
+using platform::decimal;
+using platform::hex;
+using platform::joined;
 
 void draw_dac(Canvas& canvas, const platform::DacView& dac, std::optional<unsigned> hovered, const DrawnDac* before) {
   std::size_t written = 0;
@@ -18,11 +22,13 @@ void draw_dac(Canvas& canvas, const platform::DacView& dac, std::optional<unsign
     // Outlined inside the swatch, so that its middle keeps the colour.
     if (dac[i].written) canvas.outline(swatch, dac[i].changed ? colour::kWritten : colour::kDim);
   }
-  draw_title(canvas, kDac, printed("DAC  %zu written, %zu changed", written, changed));
+  draw_title(canvas, kDac, joined({"DAC  ", decimal(written), " written, ", decimal(changed), " changed"}));
   if (hovered && *hovered < dac.size()) {
     const platform::DacEntryView& e = dac[*hovered];
     canvas.outline(dac_swatch(*hovered), colour::kChanged);
-    canvas.text(kDacInfo.x, kDacInfo.y, printed("entry %02Xh  R %2u G %2u B %2u", *hovered, e.red, e.green, e.blue),
+    canvas.text(kDacInfo.x, kDacInfo.y,
+                joined({"entry ", hex(*hovered, 2), "h  R ", decimal(e.red, 2), " G ", decimal(e.green, 2), " B ",
+                        decimal(e.blue, 2)}),
                 colour::kText);
   } else {
     canvas.text(kDacInfo.x, kDacInfo.y, "grey: written, white: changed", colour::kDim);

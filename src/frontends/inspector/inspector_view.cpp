@@ -2,9 +2,13 @@
 
 #include "frontends/inspector/layout.h"
 #include "frontends/inspector/panels.h"
-#include "frontends/inspector/printed.h"
+#include "platform/number_text.h"
 
 namespace unchained::frontends::inspector {
+
+using platform::decimal;
+using platform::fraction;
+using platform::joined;
 
 void capture_inspection(const platform::DisplayFrame& frame, const platform::RgbImage& display,
                         const platform::MachineView& machine, const IntroView* intro, InspectorCapture& out) {
@@ -46,12 +50,12 @@ void compose_inspector(const InspectorCapture& capture, std::optional<unsigned> 
                 {kTitleLine, kDacInfo, with_title(kState), with_title(kKeyboard), kRasterLegend, kPlanesTitle,
                  kPlanesLegend, page_marks(0, 0), page_marks(0, 1), page_marks(1, 0), page_marks(1, 1),
                  page_marks(2, 0), page_marks(2, 1), page_marks(3, 0), page_marks(3, 1)});
-  const double seconds = static_cast<double>(capture.time) / static_cast<double>(platform::kDotClockHz);
-  const int x =
-      canvas.text(kDisplay.x, kDisplay.y - kTitleAbove,
-                  printed("frame %llu  %.3f s  %s %dx%d", static_cast<unsigned long long>(capture.frame), seconds,
-                          capture.graphics ? "graphics" : "text", capture.display.width, capture.display.height),
-                  colour::kTitle);
+  const int x = canvas.text(
+      kDisplay.x, kDisplay.y - kTitleAbove,
+      joined({"frame ", decimal(capture.frame), "  ", fraction(capture.time, platform::kDotClockHz, 3), " s  ",
+              capture.graphics ? "graphics " : "text ", decimal(static_cast<std::uint64_t>(capture.display.width)), "x",
+              decimal(static_cast<std::uint64_t>(capture.display.height))}),
+      colour::kTitle);
   if (!status.empty()) canvas.text(x + 16, kDisplay.y - kTitleAbove, status, colour::kChanged);
   const PictureMemo::Drawn* before = memo && !canvas.fresh() ? memo->find(out) : nullptr;
   // The glyph sheet's place, cleared where a sheet may be shown.

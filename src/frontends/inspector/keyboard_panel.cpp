@@ -2,10 +2,15 @@
 #include <string>
 
 #include "frontends/inspector/panels.h"
-#include "frontends/inspector/printed.h"
+#include "platform/number_text.h"
 #include "platform/scan_codes.h"
 
 namespace unchained::frontends::inspector {
+
+using platform::decimal;
+using platform::fraction;
+using platform::hex;
+using platform::joined;
 
 namespace {
 
@@ -25,8 +30,9 @@ std::string key_of(std::uint8_t byte) {
 }
 
 std::string byte_line(const platform::TimedByte& b) {
-  const double ms = static_cast<double>(b.time) / static_cast<double>(platform::kTicksPerMillisecond);
-  return printed("%02Xh %-11s %10.2f ms", b.byte, key_of(b.byte).c_str(), ms);
+  std::string key = key_of(b.byte);
+  key.resize(std::max<std::size_t>(key.size(), 11), ' ');
+  return joined({hex(b.byte, 2), "h ", key, " ", fraction(b.time, platform::kTicksPerMillisecond, 2, 10), " ms"});
 }
 
 }  // namespace
@@ -35,11 +41,11 @@ void draw_keyboard(Canvas& canvas, const platform::KeyboardView& keyboard) {
   draw_title(canvas, kKeyboard, "keyboard controller");
   int y = kKeyboard.y;
   canvas.text(kKeyboard.x, y,
-              printed("port 60h %02Xh %s%s", keyboard.current, key_of(keyboard.current).c_str(),
-                      keyboard.unread ? ", unread" : ""),
+              joined({"port 60h ", hex(keyboard.current, 2), "h ", key_of(keyboard.current),
+                      keyboard.unread ? ", unread" : ""}),
               colour::kText);
   y += kLine + 3;
-  canvas.text(kKeyboard.x, y, printed("queue: %zu waiting", keyboard.waiting.size()), colour::kDim);
+  canvas.text(kKeyboard.x, y, joined({"queue: ", decimal(keyboard.waiting.size()), " waiting"}), colour::kDim);
   y += kLine;
   for (std::size_t i = 0; i < std::min(keyboard.waiting.size(), kWaitingShown); ++i, y += kLine)
     canvas.text(kKeyboard.x, y, byte_line(keyboard.waiting[i]), colour::kChanged);

@@ -2,10 +2,14 @@
 #include <array>
 
 #include "frontends/inspector/panels.h"
-#include "frontends/inspector/printed.h"
+#include "platform/number_text.h"
 #include "platform/vga/vga_registers.h"
 
 namespace unchained::frontends::inspector {
+
+using platform::decimal;
+using platform::hex;
+using platform::joined;
 
 namespace {
 
@@ -34,11 +38,11 @@ void draw_planes(Canvas& canvas, const platform::PlaneView& planes, const platfo
     const auto grey = static_cast<std::uint8_t>(b);
     colours[b] = graphics ? dac[b].rgb() : platform::RgbImage::rgb(grey, grey, grey);
   }
-  draw_title(
-      canvas, kPlanes,
-      printed("video memory: 4 planes x 64 KiB, rows of 80 bytes   display start %04Xh", planes.display_start()));
+  draw_title(canvas, kPlanes,
+             joined({"video memory: 4 planes x 64 KiB, rows of 80 bytes   display start ",
+                     hex(planes.display_start(), 4), "h"}));
   for (unsigned p = 0; p < platform::kPlanes; ++p) {
-    canvas.text(plane_column_x(p, 0), kPlanes.y + kPlaneRows + 2, printed("plane %u", p), colour::kText);
+    canvas.text(plane_column_x(p, 0), kPlanes.y + kPlaneRows + 2, joined({"plane ", decimal(p)}), colour::kText);
     // Row by row, each a run of 80 bytes (the last one cut at 64 KiB).
     for (std::uint32_t offset = 0; offset < platform::kPlaneBytes; offset += kPlaneRowBytes) {
       const Point at = plane_byte_at(p, offset);
@@ -57,7 +61,8 @@ void draw_planes(Canvas& canvas, const platform::PlaneView& planes, const platfo
 void draw_glyph_sheet(Canvas& canvas, const platform::PlaneView& planes) {
   const unsigned lines = std::min(planes.glyph_lines(), 16u);
   const std::uint32_t map = planes.font_map_a();
-  draw_title(canvas, kGlyphs, printed("plane 2 font, map A at %04Xh, %u lines", map, planes.glyph_lines()));
+  draw_title(canvas, kGlyphs,
+             joined({"plane 2 font, map A at ", hex(map, 4), "h, ", decimal(planes.glyph_lines()), " lines"}));
   canvas.fill(kGlyphs, colour::kPanel);
   for (unsigned c = 0; c < 256; ++c) {
     const int x0 = kGlyphs.x + static_cast<int>(c % 32) * kGlyphPitchX;

@@ -1,13 +1,17 @@
 #include "frontends/inspector/panels.h"
-#include "frontends/inspector/printed.h"
+#include "platform/number_text.h"
 
 namespace unchained::frontends::inspector {
+
+using platform::decimal;
+using platform::hex;
+using platform::joined;
 
 void draw_registers(Canvas& canvas, const std::vector<platform::RegisterRow>& rows,
                     const std::vector<platform::RegisterRow>* before) {
   std::size_t changed = 0;
   for (const platform::RegisterRow& row : rows) changed += row.changed ? 1 : 0;
-  draw_title(canvas, kRegisters, printed("registers  %zu changed since the frame before", changed));
+  draw_title(canvas, kRegisters, joined({"registers  ", decimal(changed), " changed since the frame before"}));
   if (before && before->size() != rows.size()) before = nullptr;
   if (!before) canvas.fill(kRegisters, colour::kPanel);
   int y = kRegisters.y;
@@ -24,9 +28,9 @@ void draw_registers(Canvas& canvas, const std::vector<platform::RegisterRow>& ro
     }
     canvas.fill({kRegisters.x, y - 1, kRegisters.width, kLine}, row.changed ? colour::kChangedBack : colour::kPanel);
     const std::uint32_t ink = row.changed ? colour::kChanged : colour::kText;
-    canvas.text(kRegisters.x, y, printed("%02X", row.index), colour::kDim);
+    canvas.text(kRegisters.x, y, hex(row.index, 2), colour::kDim);
     canvas.text(kRegisters.x + kRegisterNameX, y, row.name, ink, kRegisterNameChars);
-    canvas.text(kRegisters.x + kRegisterValueX, y, printed("%02X", row.value), ink);
+    canvas.text(kRegisters.x + kRegisterValueX, y, hex(row.value, 2), ink);
     canvas.text(kRegisters.x + kRegisterMeaningX, y, row.meaning, row.changed ? colour::kChanged : colour::kDim,
                 meaning_chars);
     y += kLine;

@@ -1,9 +1,13 @@
 #include <string>
 
 #include "frontends/inspector/panels.h"
-#include "frontends/inspector/printed.h"
+#include "platform/number_text.h"
 
 namespace unchained::frontends::inspector {
+
+using platform::decimal;
+using platform::hex;
+using platform::joined;
 
 namespace {
 constexpr int kKeyPitchX = 14;
@@ -18,13 +22,13 @@ void draw_show_state(Canvas& canvas, const IntroView& intro) {
     std::string value;
   };
   const Field fields[] = {
-      {"FadeLevel", printed("%u of 63", s.FadeLevel)},
-      {"bar_phase", printed("%u", s.bar_phase)},
-      {"bar_spacing", printed("%u", s.bar_spacing)},
-      {"ripple_index", printed("%u", s.ripple_index)},
-      {"ScrollPosition", printed("%u", s.ScrollPosition)},
-      {"page_toggle", printed("%u", s.page_toggle)},
-      {"back_page_offset", printed("%04Xh drawn", s.back_page_offset)},
+      {"FadeLevel", joined({decimal(s.FadeLevel), " of 63"})},
+      {"bar_phase", std::string(decimal(s.bar_phase))},
+      {"bar_spacing", std::string(decimal(s.bar_spacing))},
+      {"ripple_index", std::string(decimal(s.ripple_index))},
+      {"ScrollPosition", std::string(decimal(s.ScrollPosition))},
+      {"page_toggle", std::string(decimal(s.page_toggle))},
+      {"back_page_offset", joined({hex(s.back_page_offset, 4), "h drawn"})},
   };
   int y = kState.y;
   for (const Field& field : fields) {
@@ -40,7 +44,7 @@ void draw_show_state(Canvas& canvas, const IntroView& intro) {
   // 16 keys a row, by the low seven bits of the scan code.
   for (unsigned row = 0; row < intro.keys.size() / 16; ++row) {
     const int row_y = y + static_cast<int>(row) * kKeyPitchY;
-    canvas.text(kState.x, row_y, printed("%02Xh", row * 16), colour::kDim);
+    canvas.text(kState.x, row_y, joined({hex(row * 16, 2), "h"}), colour::kDim);
     for (unsigned column = 0; column < 16; ++column) {
       const KeyState& k = intro.keys[row * 16 + column];
       const Rect cell{kState.x + 4 * kGlyphSize + static_cast<int>(column) * kKeyPitchX, row_y, kKeyPitchX - 2,

@@ -1,23 +1,11 @@
 #include "platform/vga/register_view.h"
 
-#include <cstdarg>
-#include <cstdio>
-
+#include "platform/number_text.h"
 #include "platform/vga/vga_adapter.h"
 
 namespace unchained::platform {
 
 namespace {
-
-std::string printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string printed(const char* format, ...) {
-  char text[64];
-  va_list arguments;
-  va_start(arguments, format);
-  std::vsnprintf(text, sizeof text, format, arguments);
-  va_end(arguments);
-  return text;
-}
 
 // Four plane bits as the planes they name, a dash for each left out: "0-23".
 std::string planes(std::uint8_t bits) {
@@ -38,7 +26,8 @@ std::string sequencer_meaning(const RegisterFiles& f, std::uint8_t index) {
       return std::string(v & kSeqEightDotCells ? "8-dot cells" : "9-dot cells") + (bit(v, 3) ? ", dot clock / 2" : "") +
              (bit(v, 5) ? ", screen off" : "");
     case kSeqMapMask: return "writes planes " + planes(v);
-    case kSeqCharacterMapSelect: return printed("map A %u, map B %u", character_map_a(v), character_map_b(v));
+    case kSeqCharacterMapSelect:
+      return joined({"map A ", decimal(character_map_a(v)), ", map B ", decimal(character_map_b(v))});
     case kSeqMemoryMode: {
       const char* addressing = v & kSeqChain4 ? "chain 4" : (v & kSeqSequential ? "unchained" : "odd/even");
       return std::string(addressing) + (v & kSeqExtendedMemory ? ", 256 KiB" : ", 64 KiB");
@@ -54,16 +43,16 @@ std::string graphics_meaning(const RegisterFiles& f, std::uint8_t index) {
   switch (index) {
     case kGcSetReset: return "planes " + planes(v);
     case kGcEnableSetReset: return v & 0x0F ? "planes " + planes(v) : "off";
-    case kGcColorCompare: return printed("colour %Xh", v & 0x0Fu);
-    case kGcDataRotate: return printed("rotate %u, %s", v & 0x07u, kAlu[(v >> 3) & 0x03]);
-    case kGcReadMap: return printed("reads plane %u", v & 0x03u);
+    case kGcColorCompare: return joined({"colour ", hex(v & 0x0Fu), "h"});
+    case kGcDataRotate: return joined({"rotate ", decimal(v & 0x07u), ", ", kAlu[(v >> 3) & 0x03]});
+    case kGcReadMap: return joined({"reads plane ", decimal(v & 0x03u)});
     case kGcMode:
-      return printed("write mode %u", v & kGcWriteModeBits) + (v & kGcReadCompare ? ", compare" : "") +
-             (v & kGcOddEven ? ", odd/even" : "") + (v & kGcShift256 ? ", 256-colour" : "");
+      return joined({"write mode ", decimal(v & kGcWriteModeBits), v & kGcReadCompare ? ", compare" : "",
+                     v & kGcOddEven ? ", odd/even" : "", v & kGcShift256 ? ", 256-colour" : ""});
     case kGcMisc:
       return std::string(v & kGcGraphicsMode ? "graphics" : "text") + ", " + kWindow[(v >> kGcMemoryMapShift) & 0x03];
     case kGcColorDontCare: return "planes " + planes(v);
-    case kGcBitMask: return v == 0xFF ? "all bits" : printed("bits %02Xh", v);
+    case kGcBitMask: return v == 0xFF ? "all bits" : joined({"bits ", hex(v, 2), "h"});
     default: return "";
   }
 }
@@ -75,54 +64,57 @@ std::string crtc_meaning(const RegisterFiles& f, std::uint8_t index) {
   // A vertical count: eight bits here, bit 8 and bit 9 elsewhere.
   const auto vertical = [v](unsigned bit8, unsigned bit9) { return v | (bit8 << 8) | (bit9 << 9); };
   switch (index) {
-    case kCrtcHorizontalTotal: return printed("%u cells a line", v + 5u);
-    case kCrtcHorizontalDisplayEnd: return printed("%u cells shown", v + 1u);
-    case kCrtcHorizontalBlankStart: return printed("blank from cell %u", v);
+    case kCrtcHorizontalTotal: return joined({decimal(v + 5u), " cells a line"});
+    case kCrtcHorizontalDisplayEnd: return joined({decimal(v + 1u), " cells shown"});
+    case kCrtcHorizontalBlankStart: return joined({"blank from cell ", decimal(v)});
     case kCrtcHorizontalBlankEnd:
-      return printed("blank ends at %u", (v & 0x1Fu) | (bit(c[kCrtcHorizontalRetraceEnd], 7) << 5));
-    case kCrtcHorizontalRetraceStart: return printed("retrace from cell %u", v);
-    case kCrtcHorizontalRetraceEnd: return printed("retrace ends at %u", v & 0x1Fu);
-    case kCrtcVerticalTotal: return printed("%u lines a frame", vertical(bit(overflow, 0), bit(overflow, 5)) + 2);
+      return joined({"blank ends at ", decimal((v & 0x1Fu) | (bit(c[kCrtcHorizontalRetraceEnd], 7) << 5))});
+    case kCrtcHorizontalRetraceStart: return joined({"retrace from cell ", decimal(v)});
+    case kCrtcHorizontalRetraceEnd: return joined({"retrace ends at ", decimal(v & 0x1Fu)});
+    case kCrtcVerticalTotal:
+      return joined({decimal(vertical(bit(overflow, 0), bit(overflow, 5)) + 2), " lines a frame"});
     case kCrtcOverflow: return "high bits of 06h-18h";
-    case kCrtcPresetRowScan: return printed("rows start at line %u", v & kCrtcRowScanBits);
+    case kCrtcPresetRowScan: return joined({"rows start at line ", decimal(v & kCrtcRowScanBits)});
     case kCrtcMaxScanLine:
-      return printed("%u lines a row", (v & kCrtcRowScanBits) + 1u) + (v & kCrtcScanDoubling ? ", doubled" : "");
+      return joined({decimal((v & kCrtcRowScanBits) + 1u), " lines a row", v & kCrtcScanDoubling ? ", doubled" : ""});
     case kCrtcCursorStart:
-      return v & kCrtcCursorOff ? "cursor off" : printed("cursor from line %u", v & kCrtcRowScanBits);
-    case kCrtcCursorEnd: return printed("cursor to line %u", v & kCrtcRowScanBits);
+      return v & kCrtcCursorOff ? "cursor off" : joined({"cursor from line ", decimal(v & kCrtcRowScanBits)});
+    case kCrtcCursorEnd: return joined({"cursor to line ", decimal(v & kCrtcRowScanBits)});
     case kCrtcStartHigh:
-    case kCrtcStartLow: return printed("start %04Xh", (c[kCrtcStartHigh] << 8) | c[kCrtcStartLow]);
+    case kCrtcStartLow: return joined({"start ", hex((c[kCrtcStartHigh] << 8) | c[kCrtcStartLow], 4), "h"});
     case kCrtcCursorHigh:
-    case kCrtcCursorLow: return printed("cursor at %04Xh", (c[kCrtcCursorHigh] << 8) | c[kCrtcCursorLow]);
-    case kCrtcVerticalRetraceStart: return printed("retrace at line %u", vertical(bit(overflow, 2), bit(overflow, 7)));
+    case kCrtcCursorLow: return joined({"cursor at ", hex((c[kCrtcCursorHigh] << 8) | c[kCrtcCursorLow], 4), "h"});
+    case kCrtcVerticalRetraceStart:
+      return joined({"retrace at line ", decimal(vertical(bit(overflow, 2), bit(overflow, 7)))});
     case kCrtcVerticalRetraceEnd:
-      return printed("ends at %u", v & 0x0Fu) + (v & kCrtcProtect ? ", 00h-07h locked" : "");
-    case kCrtcVerticalDisplayEnd: return printed("%u lines shown", vertical(bit(overflow, 1), bit(overflow, 6)) + 1);
-    case kCrtcOffset: return printed("rows %u addresses apart", 2u * v);
-    case kCrtcUnderline:
-      return std::string(v & kCrtcDoubleWord ? "double-word, " : "") + printed("underline %u", v & 0x1Fu);
+      return joined({"ends at ", decimal(v & 0x0Fu), v & kCrtcProtect ? ", 00h-07h locked" : ""});
+    case kCrtcVerticalDisplayEnd:
+      return joined({decimal(vertical(bit(overflow, 1), bit(overflow, 6)) + 1), " lines shown"});
+    case kCrtcOffset: return joined({"rows ", decimal(2u * v), " addresses apart"});
+    case kCrtcUnderline: return joined({v & kCrtcDoubleWord ? "double-word, " : "", "underline ", decimal(v & 0x1Fu)});
     case kCrtcVerticalBlankStart:
-      return printed("blank from line %u", vertical(bit(overflow, 3), bit(c[kCrtcMaxScanLine], 5)));
-    case kCrtcVerticalBlankEnd: return printed("blank ends at %u", v);
+      return joined({"blank from line ", decimal(vertical(bit(overflow, 3), bit(c[kCrtcMaxScanLine], 5)))});
+    case kCrtcVerticalBlankEnd: return joined({"blank ends at ", decimal(v)});
     case kCrtcModeControl:
       if (v & kCrtcByteMode) return "byte addressing";
       return v & kCrtcAddressWrap ? "words, bit 0 from 15" : "words, bit 0 from 13";
-    case kCrtcLineCompare: return printed("split at line %u", vertical(bit(overflow, 4), bit(c[kCrtcMaxScanLine], 6)));
+    case kCrtcLineCompare:
+      return joined({"split at line ", decimal(vertical(bit(overflow, 4), bit(c[kCrtcMaxScanLine], 6)))});
     default: return "";
   }
 }
 
 std::string attribute_meaning(const RegisterFiles& f, std::uint8_t index) {
   const std::uint8_t v = f.attribute[index];
-  if (index < kAcModeControl) return printed("colour %02Xh", v & 0x3Fu);
+  if (index < kAcModeControl) return joined({"colour ", hex(v & 0x3Fu, 2), "h"});
   switch (index) {
     case kAcModeControl:
       return std::string(v & 0x01 ? "graphics" : "text") + (bit(v, 6) ? ", 8-bit colour" : "") +
              (v & kAcBlink ? ", blink" : "") + (v & kAcLineGraphics ? ", line graphics" : "");
-    case kAcOverscan: return printed("colour %02Xh", v);
+    case kAcOverscan: return joined({"colour ", hex(v, 2), "h"});
     case kAcColorPlaneEnable: return "planes " + planes(v);
-    case kAcHorizontalPanning: return printed("pan %u dots", v & 0x0Fu);
-    case kAcColorSelect: return printed("select %u", v & 0x0Fu);
+    case kAcHorizontalPanning: return joined({"pan ", decimal(v & 0x0Fu), " dots"});
+    case kAcColorSelect: return joined({"select ", decimal(v & 0x0Fu)});
     default: return "";
   }
 }

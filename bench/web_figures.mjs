@@ -5,7 +5,8 @@
 //   the CPU the page's renderer process (and the GPU process, which
 //   composites without a GPU here) uses during the show, beside what a
 //   bare canvas of the same size redrawn at every refresh costs, and while
-//   a text screen stands (the loader, waiting for Escape).
+//   a text screen stands (the loader, waiting for Escape),
+//   the frame rate and the CPU in the show with the inspector's panels open.
 //   node bench/web_figures.mjs SITE_DIR [LOADS] [SHOW_SECONDS]
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -106,9 +107,23 @@ try {
     .map(([type, share]) => `${type} ${share.toFixed(2)} %`).join(', ');
   console.log(`CPU during the show, busiest process of each kind, % of one core: ${shown}`);
 
+  // The same with the inspector's panels open.
+  const [width, height] = await show.$eval('#screen', (canvas) => [canvas.style.width, canvas.style.height]);
+  await show.click('#inspect');
+  await show.waitForFunction(() => window.unchained.inspected >= 0);
+  await sleep(1000);
+  const inspectBefore = await cpu();
+  const [frame2, time2] = await show.evaluate(() => [window.unchained.frame, performance.now()]);
+  await sleep(showSeconds * 1000);
+  const [frame3, time3] = await show.evaluate(() => [window.unchained.frame, performance.now()]);
+  const inspectSeconds = (time3 - time2) / 1000;
+  const inspectUsed = shares(inspectBefore, await cpu(), inspectSeconds);
+  console.log(`with the inspector open: ${((frame3 - frame2) / inspectSeconds).toFixed(3)} frames a second; CPU ` +
+    Object.entries(inspectUsed).filter(([, share]) => share >= 0.1)
+      .map(([type, share]) => `${type} ${share.toFixed(2)} %`).join(', '));
+
   // For comparison, what this browser spends on any canvas of that size
   // redrawn at every display refresh, with nothing computed.
-  const [width, height] = await show.$eval('#screen', (canvas) => [canvas.style.width, canvas.style.height]);
   const reference = await browser.newPage();
   await show.close();
   await reference.setContent(`<body style="margin:0;background:#000"><canvas width="320" height="200"

@@ -1,7 +1,7 @@
 // The page in headless Chromium, served from the loopback address, driven
 // as a person would: the loader at 3 s, Escape to the show, its pace,
-// the member chord, the report, a run again, touch, the screenshot and a
-// refused address. Whatever the page draws is checked against the native
+// the member chord, the report, a run again, touch, the screenshot, the
+// inspector and a refused address. Whatever the page draws is checked against the native
 // program given the same key bytes at the same display frames.
 //   node --test browser_test.mjs   with UNCHAINED_SITE and UNCHAINED_NATIVE
 // Exits 77 (skipped) without Chromium or without puppeteer-core installed,
@@ -72,8 +72,8 @@ async function closePage(page) {
 
 const pageStatus = (page) => page.evaluate(() => ({ ...window.unchained, console: [] }));
 
-async function waitFor(page, predicate, timeout = 5000) {
-  await page.waitForFunction(predicate, { timeout, polling: 20 });
+async function waitFor(page, predicate, timeout = 5000, ...args) {
+  await page.waitForFunction(predicate, { timeout, polling: 20 }, ...args);
 }
 
 // The canvas as drawn, with the number of the frame on it and the key
@@ -220,9 +220,9 @@ test('touch: a tap is Escape, the on-screen keys send Space, + and −', async (
   await closePage(page);
 });
 
-test('the screenshot is a PNG at 4:3 of the picture on show', async () => {
-  const page = await openPage();
-  await waitFor(page, () => window.unchained.drawn >= 160, 6000);
+// Clicks Screenshot and takes the file the page would save: its name, the
+// PNG read, and the key bytes the PC had had.
+async function screenshot(page) {
   const saved = await page.evaluate(async () => {
     const clicked = new Promise((resolve) => {
       HTMLAnchorElement.prototype.click = function click() { resolve({ name: this.download, href: this.href }); };
@@ -232,13 +232,20 @@ test('the screenshot is a PNG at 4:3 of the picture on show', async () => {
     const bytes = new Uint8Array(await (await fetch(href)).arrayBuffer());
     let binary = '';
     for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-    return { name, png: btoa(binary) };
+    return { name, png: btoa(binary), keyLog: window.unchained.keyLog };
   });
+  return { ...saved, shot: readPng(Buffer.from(saved.png, 'base64')), frame: Number(saved.name.match(/\d+/)[0]) };
+}
+
+test('the screenshot is a PNG at 4:3 of the picture on show', async () => {
+  const page = await openPage();
+  await waitFor(page, () => window.unchained.drawn >= 160, 6000);
+  const saved = await screenshot(page);
   assert.match(saved.name, /^unchained-\d{6}\.png$/);
-  const shot = readPng(Buffer.from(saved.png, 'base64'));
+  const { shot } = saved;
   assert.deepEqual([shot.width, shot.height], [1600, 1200]);
   // Each text dot is a whole block of the shot: the frame is there at 4:3.
-  const frame = Number(saved.name.match(/\d+/)[0]);
+  const { frame } = saved;
   const native720 = runNative(native, { frames: [frame], limit: frame + 1 }).frames.get(frame);
   for (const [x, y] of [[20, 20], [360, 200], [700, 390], [100, 300]]) {
     const sx = Math.floor(((x + 0.5) * 1600) / 720);
@@ -266,6 +273,91 @@ test('the picture fills the page at 4:3 or in whole multiples; F11 is the page\'
   await waitFor(page, () => document.fullscreenElement === null);
   await sleep(100);
   assert.deepEqual((await pageStatus(page)).keyLog, [], 'F11 reached the PC');
+  await closePage(page);
+});
+
+// The inspector's canvas as drawn, with the number of its frame.
+async function inspected(page) {
+  const taken = await page.evaluate(() => {
+    const canvas = document.getElementById('inspector');
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    let binary = '';
+    for (let i = 0; i < data.length; i += 0x8000) binary += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return { width: canvas.width, height: canvas.height, rgba: btoa(binary), frame: window.unchained.inspected,
+      keyLog: window.unchained.keyLog };
+  });
+  return { ...taken, rgba: Buffer.from(taken.rgba, 'base64') };
+}
+
+const pixelAt = (picture, x, y) => [...picture.rgba.subarray(4 * (y * picture.width + x), 4 * (y * picture.width + x) + 3)];
+
+// The pixels of a rectangle of a picture, row after row.
+function pixelsIn(picture, { x, y, width, height }) {
+  const rows = [];
+  for (let row = y; row < y + height; ++row) {
+    rows.push(picture.rgba.subarray(4 * (row * picture.width + x), 4 * (row * picture.width + x + width)));
+  }
+  return Buffer.concat(rows);
+}
+
+test('the Inspector button shows the panels in the display\'s place, the native ones, paced; closed, the display is back', async () => {
+  const page = await openPage();
+  await waitFor(page, () => window.unchained.drawn >= 20);
+  const shown = () => page.evaluate(() => ({
+    pressed: document.getElementById('inspect').getAttribute('aria-pressed'),
+    screen: document.getElementById('screen').offsetWidth > 0,
+    inspector: document.getElementById('inspector').offsetWidth > 0,
+  }));
+  assert.deepEqual(await shown(), { pressed: 'false', screen: true, inspector: false });
+  // From the keyboard: Enter on the button is the button's, not the PC's.
+  await page.focus('#inspect');
+  await page.keyboard.press('Enter');
+  await waitFor(page, () => window.unchained.inspected >= 0);
+  assert.deepEqual(await shown(), { pressed: 'true', screen: false, inspector: true });
+  assert.deepEqual((await pageStatus(page)).keyLog, [], 'Enter on the button reached the PC');
+
+  // The show, its panels the native inspector's at the same frame: the DAC
+  // swatches in the colours the DAC holds, the planes, the registers.
+  await page.keyboard.press('Escape');
+  await waitFor(page, () => document.getElementById('screen').width === 320);
+  const [startFrame, startTime] = await page.evaluate(() => [window.unchained.frame, performance.now()]);
+  await sleep(4000);
+  const [endFrame, endTime] = await page.evaluate(() => [window.unchained.frame, performance.now()]);
+  const rate = ((endFrame - startFrame) * 1000) / (endTime - startTime);
+  assert.ok(Math.abs(rate - FRAME_RATE) <= 0.5, `${rate.toFixed(3)} frames a second with the panels open`);
+  const panels = await inspected(page);
+  assert.deepEqual([panels.width, panels.height], [1520, 964]);
+  const reference = runNative(native, { keys: keyScript(panels.keyLog), frames: [panels.frame], args: ['--inspect'],
+    limit: panels.frame + 1 }).frames.get(panels.frame);
+  assert.equal(firstDifference(panels, reference), null, `the inspector at frame ${panels.frame} differs from the native one`);
+
+  // Its screenshot is the inspector's picture as drawn, as --inspect --shot writes it.
+  const saved = await screenshot(page);
+  assert.match(saved.name, /^unchained-inspector-\d{6}\.png$/);
+  const savedReference = runNative(native, { keys: keyScript(saved.keyLog), frames: [saved.frame], args: ['--inspect'],
+    limit: saved.frame + 1 }).frames.get(saved.frame);
+  assert.equal(firstDifference(saved.shot, savedReference), null, `the saved inspector picture of frame ${saved.frame}`);
+
+  // Pointing at DAC entry 25h (column 5, row 2 of the grid) outlines it and
+  // names it under the grid.
+  const box = await (await page.$('#inspector')).boundingBox();
+  const swatch = { x: 752 + 5 * 16, y: 24 + 2 * 16 };
+  await page.mouse.move(box.x + ((swatch.x + 8) * box.width) / 1520, box.y + ((swatch.y + 8) * box.height) / 964);
+  const movedAt = (await pageStatus(page)).inspected;
+  await waitFor(page, (frame) => window.unchained.inspected > frame + 1, 2000, movedAt);
+  const hovered = await inspected(page);
+  assert.deepEqual(pixelAt(hovered, swatch.x, swatch.y), [0xff, 0xe0, 0x40], 'entry 25h is not outlined');
+  assert.notDeepEqual(pixelAt(hovered, swatch.x + 16, swatch.y), [0xff, 0xe0, 0x40], 'entry 26h is outlined');
+  const infoLine = { x: 752, y: 284, width: 256, height: 9 };
+  assert.ok(!pixelsIn(hovered, infoLine).equals(pixelsIn(panels, infoLine)), 'the line under the grid does not name the entry');
+
+  // Closed with the pointer: the display is back and goes on as before.
+  await page.click('#inspect');
+  assert.deepEqual(await shown(), { pressed: 'false', screen: true, inspector: false });
+  assert.equal((await pageStatus(page)).inspected, -1);
+  await sleep(500);
+  assert.equal((await pageStatus(page)).inspected, -1, 'an inspector picture came after closing');
+  assertNativeFrame(await drawn(page));
   await closePage(page);
 });
 

@@ -13,13 +13,15 @@ import { fileURLToPath } from 'node:url';
 // code, the console bytes, the kept frames by number ({width, height,
 // rgba}, and `unchanged` for a frame the run only named, its pixels those
 // of the one before) and the last screen, or to {refusal} for a refused
-// option.
-export async function runInNode(siteDir, options = [], frames = []) {
+// option. With `inspect`, the inspector's panels are open from the start,
+// and its pictures of those frames are kept too, in `inspected`.
+export async function runInNode(siteDir, options = [], frames = [], { inspect = false } = {}) {
   const require = createRequire(import.meta.url);
   const createUnchained = require(path.resolve(siteDir, 'unchained.js'));
   const wanted = new Set(frames);
   const consoleChunks = [];
   const kept = new Map();
+  const inspected = new Map();
   let last = null;
   let exitCode = null;
   const page = {
@@ -40,6 +42,9 @@ export async function runInNode(siteDir, options = [], frames = []) {
       last = { width, height, frame, rgba: Buffer.from(rgba) };
       if (wanted.has(frame)) kept.set(frame, last);
     },
+    showInspector: (rgba, width, height, frame) => {
+      if (wanted.has(frame)) inspected.set(frame, { width, height, rgba: Buffer.from(rgba) });
+    },
     showUnchanged: (frame) => {
       last = { ...last, frame, unchanged: true };
       if (wanted.has(frame)) kept.set(frame, last);
@@ -58,9 +63,10 @@ export async function runInNode(siteDir, options = [], frames = []) {
         [session, name, value]);
       if (refusal) return { refusal };
     }
+    module._unchained_session_inspect(session, inspect ? 1 : 0);
     const stopCode = await module.ccall('unchained_session_run', 'number', ['number'], [session], { async: true });
     if (stopCode !== exitCode) throw new Error(`the run ended with ${stopCode}, the program with ${exitCode}`);
-    return { exitCode, console: Buffer.concat(consoleChunks), frames: kept, last };
+    return { exitCode, console: Buffer.concat(consoleChunks), frames: kept, inspected, last };
   } finally {
     module._unchained_session_delete(session);
   }

@@ -54,6 +54,22 @@ for (const c of cases) {
   });
 }
 
+test("the inspector's pictures are the native --inspect shots, and its display frames the native frames", async () => {
+  // The loader's text, the squash, the show with its bar keys and the fade.
+  const frames = [0, 145, 163, 205, 231, 251, 280, 302];
+  const reference = runNative(native, { keys: showKeys, frames, args: ['--inspect'] });
+  const display = runNative(native, { keys: showKeys, frames });
+  const web = await runInNode(site, [['keys', showKeys]], frames, { inspect: true });
+  assert.equal(web.exitCode, 0);
+  for (const n of frames) {
+    assert.equal(firstDifference(web.inspected.get(n), reference.frames.get(n)), null, `inspector at frame ${n}`);
+    assert.equal(firstDifference(web.frames.get(n), display.frames.get(n)), null, `display frame ${n}`);
+  }
+  // Closed, the run draws none.
+  const closed = await runInNode(site, [['keys', showKeys]], frames);
+  assert.equal(closed.inspected.size, 0);
+});
+
 test('a screen that stands still is not sent again, and is still the native frame', async () => {
   const frames = Array.from({ length: 20 }, (_, i) => 140 + i);  // the loader, waiting for Escape
   const reference = runNative(native, { keys: plainRun, frames });

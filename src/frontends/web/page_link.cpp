@@ -28,6 +28,10 @@ EM_JS(void, unchained_page_show, (const void* rgba, int width, int height, doubl
   Module.page.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, frame);
 });
 
+EM_JS(void, unchained_page_show_inspector, (const void* rgba, int width, int height, double frame), {
+  Module.page.showInspector(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, frame);
+});
+
 EM_JS(void, unchained_page_program_ended, (int exit_code), {
   Module.page.programEnded(exit_code);
 });
@@ -55,6 +59,10 @@ bool wants_frame(std::uint64_t frame, double next_due_seconds) {
 
 void show(const std::uint32_t* rgba, int width, int height, std::uint64_t frame) {
   unchained_page_show(rgba, width, height, static_cast<double>(frame));
+}
+
+void show_inspector(const std::uint32_t* rgba, int width, int height, std::uint64_t frame) {
+  unchained_page_show_inspector(rgba, width, height, static_cast<double>(frame));
 }
 
 void program_ended(int exit_code) { unchained_page_program_ended(exit_code); }

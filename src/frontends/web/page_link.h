@@ -1,8 +1,9 @@
 #pragma once
 // The page's side of the run, as the run calls it: console bytes out, the
 // pacing wait (where the PC yields to the page), the page's key bytes in,
-// and the frames the page shows. Defined in JavaScript (page_link.cpp);
-// the page or a test harness supplies the object they call.
+// the frames the page shows and the inspector's pictures of them. Defined
+// in JavaScript (page_link.cpp); the page or a test harness supplies the
+// object they call.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,9 @@ bool wants_frame(std::uint64_t frame, double next_due_seconds);
 // A frame to show: `width` x `height` pixels, bytes R, G, B, A each,
 // valid only during the call.
 void show(const std::uint32_t* rgba, int width, int height, std::uint64_t frame);
+
+// The inspector's picture of frame `frame`, as show() takes a frame.
+void show_inspector(const std::uint32_t* rgba, int width, int height, std::uint64_t frame);
 
 // The program has ended with `exit_code`; DOS shows its prompt.
 void program_ended(int exit_code);

@@ -3,6 +3,7 @@
 #include <span>
 #include <utility>
 
+#include "frontends/web/canvas_pixels.h"
 #include "frontends/web/page_link.h"
 #include "platform/scan_codes.h"
 
@@ -12,12 +13,13 @@ namespace {
 
 double seconds(platform::Tick tick) { return static_cast<double>(tick) / static_cast<double>(platform::kDotClockHz); }
 
-// 0x00RRGGBB to the canvas's bytes R, G, B, A as one little-endian word.
-constexpr std::uint32_t canvas_pixel(std::uint32_t rgb) {
-  return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
-}
-
 }  // namespace
+
+void WebFrontEnd::machine_started(platform::SoftwarePc& machine, const Intro& intro) {
+  machine_ = &machine;
+  intro_ = &intro;
+  inspector_.run_started(machine);
+}
 
 void WebFrontEnd::on_display_frame(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard) {
   const std::uint64_t n = frame.number();
@@ -32,6 +34,8 @@ void WebFrontEnd::on_display_frame(const platform::DisplayFrame& frame, platform
     keyboard.send(byte);
     pressed = pressed || byte < platform::kBreakBit;
   }
+  // The panels opened or closed meanwhile.
+  if (machine_) inspector_.follow(*machine_, n);
   // The first frame after the end is shown whatever comes after it: it is
   // the screen the run ends on, and the first to show the display start the
   // program set last (only a retrace latches it).
@@ -49,12 +53,12 @@ void WebFrontEnd::program_ended(int exit_code) {
 
 void WebFrontEnd::hand_over(const platform::DisplayFrame& frame) {
   frame.render(image_);
+  if (machine_) inspector_.hand_over(frame, image_, *machine_, *intro_);
   if (image_.width == on_page_.width && image_.height == on_page_.height && image_.pixels == on_page_.pixels) {
     page::show_unchanged(frame.number());
     return;
   }
-  rgba_.resize(image_.pixels.size());
-  for (std::size_t i = 0; i < rgba_.size(); ++i) rgba_[i] = canvas_pixel(image_.pixels[i]);
+  to_canvas_pixels(image_, rgba_);
   page::show(rgba_.data(), image_.width, image_.height, frame.number());
   std::swap(image_, on_page_);
 }

@@ -9,6 +9,7 @@
 
 #include "frontends/common/picture_layout.h"
 #include "frontends/web/report_text.h"
+#include "frontends/web/web_inspector.h"
 #include "frontends/web/web_keymap.h"
 #include "frontends/web/web_options.h"
 #include "frontends/web/web_run.h"
@@ -17,8 +18,9 @@ namespace unchained::frontends {
 
 struct WebSession {
   RunOptions options;
-  std::string refusal;  // the last one, kept for the caller to read
-  std::string report;   // likewise
+  WebInspector inspector;  // its panels open or not, from run to run
+  std::string refusal;     // the last one, kept for the caller to read
+  std::string report;      // likewise
 };
 
 }  // namespace unchained::frontends
@@ -40,8 +42,20 @@ EMSCRIPTEN_KEEPALIVE const char* unchained_session_option(WebSession* session, c
 }
 
 // Runs the intro once, yielding to the page at every retrace; its exit code.
-EMSCRIPTEN_KEEPALIVE int unchained_session_run(const WebSession* session) {
-  return unchained::frontends::run_in_page(session->options);
+EMSCRIPTEN_KEEPALIVE int unchained_session_run(WebSession* session) {
+  return unchained::frontends::run_in_page(session->options, session->inspector);
+}
+
+// Opens (1) or closes (0) the inspector's panels, from the run's next
+// hand-over on; their pictures then come to the page with its frames.
+EMSCRIPTEN_KEEPALIVE void unchained_session_inspect(WebSession* session, int open) {
+  session->inspector.set_open(open != 0);
+}
+
+// The pointer is over pixel (x, y) of the panels' picture, or off it
+// (outside the picture): its DAC entry, if any, is shown from the next frame.
+EMSCRIPTEN_KEEPALIVE void unchained_session_point_at(WebSession* session, int x, int y) {
+  session->inspector.point_at(x, y);
 }
 
 // The console bytes `console` (`length` of them) as UTF-8 text with LF line ends.

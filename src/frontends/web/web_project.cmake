@@ -16,6 +16,9 @@ endforeach()
 # em++ leaves catching off unless asked, at compile and at link time.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Optimised as one program: the page loads every byte of it.
+add_compile_options(-flto)
+add_link_options(-flto)
 # 128-bit SIMD (every current browser has it) halves the cost of turning a
 # display frame into the canvas's pixels.
 add_compile_options(-msimd128)
@@ -26,6 +29,12 @@ add_library(unchained_art INTERFACE)
 target_include_directories(unchained_art INTERFACE ${UNCHAINED_HOST_GENERATED})
 
 add_subdirectory(src)
+# The inspector is drawn at most once a frame, and only while its panels
+# are open: small serves the page better than fast there, for it and for
+# the register views it reads.
+target_compile_options(unchained_inspector PRIVATE -Os)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/platform/vga/register_view.cpp
+  TARGET_DIRECTORY unchained_platform PROPERTIES COMPILE_OPTIONS -Os)
 
 if(UNCHAINED_BUILD_TESTS AND PROJECT_IS_TOP_LEVEL)
   enable_testing()

@@ -8,11 +8,12 @@
 
 namespace unchained::frontends {
 
-int run_in_page(const RunOptions& options) {
-  WebFrontEnd front_end(options.keys);
+int run_in_page(const RunOptions& options, WebInspector& inspector) {
+  WebFrontEnd front_end(options.keys, inspector);
   platform::SoftwarePc machine({.adapter = options.adapter, .console = page::write_console});
   const platform::DosShell shell = start_run(machine, options, front_end);
   Intro intro(machine);
+  front_end.machine_started(machine, intro);
   try {
     const int exit_code = intro.run();
     platform::dos_return_to_shell(machine, shell);

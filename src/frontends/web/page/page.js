@@ -1,7 +1,9 @@
 // The page's side of unchained: it runs the intro (unchained.js, the software
 // PC and the program built to WebAssembly), paces it to the display's
 // 70.086 Hz by performance.now(), draws the newest frame on the canvas at
-// 4:3, and sends the keys to the PC as scan codes.
+// 4:3, and sends the keys to the PC as scan codes. Its Inspector button puts
+// the inspector's picture in the display's place: the same panels as the
+// window's, drawn by the module from what the PC shows of itself.
 //
 // Pacing: at every retrace the run asks to wait until its frame is due. A
 // frame already due goes on at once; otherwise the run sleeps (Asyncify)
@@ -29,6 +31,9 @@ const report = document.getElementById('report');
 const reportText = document.getElementById('report-text');
 const integerScale = document.getElementById('integer-scale');
 const touchKeys = document.getElementById('touch-keys');
+const inspector = document.getElementById('inspector');
+const inspectorContext = inspector.getContext('2d', { alpha: false });
+const inspectButton = document.getElementById('inspect');
 
 // What tests and measurements read: the state of the run, the frames
 // handed over and drawn, the key bytes with the frame they entered at.
@@ -36,6 +41,8 @@ const status = {
   state: 'loading',  // loading, running, ended, refused, failed
   frame: -1,         // the newest display frame the run has reached
   drawn: -1,         // the display frame on the canvas
+  inspecting: false, // the inspector's panels asked for
+  inspected: -1,     // the display frame the inspector's picture on show is of
   runs: 0,
   keyLog: [],        // [frame, byte] in the order the PC got them
   console: [],       // the run's console bytes
@@ -112,6 +119,23 @@ const page = {
   // A frame whose pixels are those on the canvas already.
   showUnchanged(frame) {
     status.drawn = frame;
+  },
+
+  // The inspector's picture of a frame: it takes the display's place from
+  // the first one on.
+  showInspector(rgba, width, height, frame) {
+    if (!status.inspecting) return;
+    if (inspector.width !== width || inspector.height !== height) {
+      inspector.width = width;
+      inspector.height = height;
+    }
+    const pixels = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length);
+    inspectorContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+    status.inspected = frame;
+    if (!stage.classList.contains('inspecting')) {
+      stage.classList.add('inspecting');
+      layout();
+    }
   },
 };
 
@@ -217,6 +241,11 @@ function layout() {
   canvas.style.width = `${pictureWidth / ratio}px`;
   canvas.style.height = `${pictureHeight / ratio}px`;
   canvas.classList.toggle('smooth', pictureWidth < canvas.width || pictureHeight < canvas.height);
+  // The inspector's picture as large as it fits, at its own shape.
+  const scale = Math.min(width / inspector.width, height / inspector.height);
+  inspector.style.width = `${Math.floor(inspector.width * scale) / ratio}px`;
+  inspector.style.height = `${Math.floor(inspector.height * scale) / ratio}px`;
+  inspector.classList.toggle('smooth', scale < 1);
 }
 
 // ---- Keys -------------------------------------------------------------
@@ -246,12 +275,20 @@ function releaseAll() {
   for (const code of [...held]) release(code);
 }
 
+// Enter and Space on a page button the keyboard has reached press it; they
+// do not go to the PC.
+function forButton(event) {
+  return ['Enter', 'NumpadEnter', 'Space'].includes(event.code) && event.target instanceof Element &&
+    event.target.closest('#controls button') !== null;
+}
+
 window.addEventListener('keydown', (event) => {
   if (event.code === 'F11') {
     event.preventDefault();
     if (!event.repeat) toggleFullscreen();
     return;
   }
+  if (forButton(event)) return;
   if (status.state === 'ended') {
     // Any key but the browser's own chords goes to DOS's prompt, and so
     // runs the intro again.
@@ -267,7 +304,7 @@ window.addEventListener('keydown', (event) => {
 });
 
 window.addEventListener('keyup', (event) => {
-  if (INTRO_KEYS.has(event.code)) event.preventDefault();
+  if (INTRO_KEYS.has(event.code) && !forButton(event)) event.preventDefault();
   if (pcRunning) release(event.code);
 });
 
@@ -333,18 +370,57 @@ stage.addEventListener('dblclick', (event) => {
 integerScale.addEventListener('change', layout);
 new ResizeObserver(layout).observe(stage);
 
+// A button pressed with the pointer gives the keys back to the intro.
+for (const button of document.querySelectorAll('#controls button')) {
+  button.addEventListener('click', (event) => {
+    if (event.detail > 0) button.blur();
+  });
+}
+
+// ---- Inspector --------------------------------------------------------
+
+// Opened, the run draws the panels from its next frame on; closed, it no
+// longer watches the PC, and the display is back at once.
+function setInspecting(on) {
+  status.inspecting = on;
+  inspectButton.setAttribute('aria-pressed', String(on));
+  if (module) module._unchained_session_inspect(session, on ? 1 : 0);
+  if (!on) {
+    status.inspected = -1;
+    stage.classList.remove('inspecting');
+    layout();
+  }
+}
+
+inspectButton.addEventListener('click', () => setInspecting(!status.inspecting));
+
+// The pixel of the inspector's picture under the pointer: the module shows
+// the DAC entry there, if there is one.
+function pointAt(x, y) {
+  if (module) module._unchained_session_point_at(session, x, y);
+}
+
+inspector.addEventListener('pointermove', (event) => {
+  pointAt(Math.floor((event.offsetX * inspector.width) / inspector.clientWidth),
+    Math.floor((event.offsetY * inspector.height) / inspector.clientHeight));
+});
+inspector.addEventListener('pointerleave', () => pointAt(-1, -1));
+
 document.getElementById('screenshot').addEventListener('click', () => {
   if (status.drawn < 0) return;
+  // The inspector's picture is saved as drawn, as --inspect --shot writes it.
+  const inspected = status.inspected >= 0;
+  const [source, frame] = inspected ? [inspector, status.inspected] : [canvas, status.drawn];
   const shot = document.createElement('canvas');
-  shot.width = SHOT_WIDTH;
-  shot.height = SHOT_HEIGHT;
+  shot.width = inspected ? inspector.width : SHOT_WIDTH;
+  shot.height = inspected ? inspector.height : SHOT_HEIGHT;
   const shotContext = shot.getContext('2d', { alpha: false });
   shotContext.imageSmoothingEnabled = false;
-  shotContext.drawImage(canvas, 0, 0, SHOT_WIDTH, SHOT_HEIGHT);
+  shotContext.drawImage(source, 0, 0, shot.width, shot.height);
   shot.toBlob((blob) => {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
-    link.download = `unchained-${String(status.drawn).padStart(6, '0')}.png`;
+    link.download = `unchained-${inspected ? 'inspector-' : ''}${String(frame).padStart(6, '0')}.png`;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }, 'image/png');
@@ -368,6 +444,7 @@ async function start() {
   module = await globalThis.createUnchained({ page });
   rect = module._malloc(16);
   session = module._unchained_session_new();
+  setInspecting(status.inspecting);
   let parameters;
   try {
     parameters = addressParameters(window.location.search);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "intro_fixture.h"
@@ -138,6 +140,23 @@ TEST(LoaderMorph, NeverWritesAByteAlreadyAtItsTargetAndMorphsPastTheBuffer) {
   for (std::uint32_t o = 8000; o < 9600; o += 2) machine.vga().plane(0, o) = 0x41;
   intro.loader.morph(9600);
   for (std::uint32_t o = 8000; o < 9600; o += 2) ASSERT_EQ(machine.vga().plane(0, o), 0) << o;
+}
+
+TEST_F(LoaderTest, EveryByteReachesItsTargetOnBothSidesOfTheBuffersEnd) {
+  // A 101-row screen: the image's rows 45-54 run past the buffer's 8010
+  // bytes, which end inside row 50, and the bytes past it morph toward 0.
+  // Text memory costs nothing here, so each pass is one run over them all.
+  constexpr std::uint16_t kRegen = 101 * 160;
+  loader().build_target(101, kRegen);
+  const auto target = [&](std::uint16_t o) { return o < LoaderScreen::kTargetBytes ? loader().target()[o] : 0; };
+  ASSERT_NE(target(LoaderScreen::kTargetBytes - 2), 0) << "an image cell just before the end";
+  unsigned widest = 0;
+  for (std::uint16_t o = 0; o < kRegen; ++o) {
+    machine_.vga().plane(o % 2, o & ~1u) = static_cast<std::uint8_t>((o * 7 + 3) & 0x7F);
+    widest = std::max(widest, static_cast<unsigned>(std::abs(pc_byte(o) - target(o))));
+  }
+  EXPECT_EQ(loader().morph(kRegen), widest + 1);
+  for (std::uint16_t o = 0; o < kRegen; ++o) ASSERT_EQ(pc_byte(o), target(o)) << o;
 }
 
 TEST_F(LoaderTest, KeyWaitEndsOnTheEscapeReleaseOnly) {

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -224,6 +226,9 @@ std::uint8_t step_toward(std::uint16_t offset, std::uint8_t s) {
   const auto t = static_cast<std::uint8_t>(offset * 5);
   return static_cast<std::uint8_t>(s + (s < t) - (s > t));
 }
+void step_all_toward(std::uint16_t offset, std::span<std::uint8_t> bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = step_toward(static_cast<std::uint16_t>(offset + i), bytes[i]);
+}
 
 TEST(TextRewriteTest, ARewriteRunIsTheLoopOfTextReadsAndWrites) {
   struct Case {
@@ -232,11 +237,15 @@ TEST(TextRewriteTest, ARewriteRunIsTheLoopOfTextReadsAndWrites) {
     std::uint16_t offset;
     std::uint16_t count;
     bool period_costs;
+    std::uint16_t stray = 0;  // if not 0, text memory starts at the targets but for every stray-th byte
   };
   for (const Case c : {Case{"a pass over a screen", 0x03, 0, 4000, false},
                        Case{"a pass over a screen, a period machine", 0x03, 0, 4000, true},
                        Case{"passes over many frames", 0x03, 0, 32768, false},
                        Case{"from an odd offset over the window's end", 0x03, 32001, 1500, false},
+                       Case{"from an odd offset to an even one", 0x03, 7, 3000, false},
+                       Case{"a few bytes apart to change", 0x03, 3, 9000, false, 37},
+                       Case{"nothing to change", 0x03, 0, 4000, false, 0xFFFF},
                        Case{"a write reaching the font plane too", 0x07, 0, 4000, false},
                        Case{"a write reaching one plane of the pair", 0x01, 0, 4000, false}}) {
     SCOPED_TRACE(c.name);
@@ -245,8 +254,10 @@ TEST(TextRewriteTest, ARewriteRunIsTheLoopOfTextReadsAndWrites) {
     for (Machine* m : {&loop, &run}) {
       m->pc.vga_set_mode(0x03);
       m->pc.set_map_mask(c.map_mask);
-      for (std::uint16_t o = 0; o < 0x8000; ++o)
-        m->machine.vga().memory[o & ~1u][o & 1] = static_cast<std::uint8_t>(o * 3);
+      for (std::uint16_t o = 0; o < 0x8000; ++o) {
+        const bool stray = c.stray == 0 || o % c.stray == 0;
+        m->machine.vga().memory[o & ~1u][o & 1] = static_cast<std::uint8_t>(stray ? o * 3 : o * 5);
+      }
       m->machine.send_key_byte(0x1E);
     }
     for (int pass = 0; pass < 3; ++pass) {
@@ -256,13 +267,60 @@ TEST(TextRewriteTest, ARewriteRunIsTheLoopOfTextReadsAndWrites) {
         const std::uint8_t value = step_toward(offset, s);
         if (value != s) loop.pc.text_memory_write(offset, value);
       }
-      run.pc.text_memory_rewrite(c.offset, c.count, step_toward);
+      run.pc.text_memory_rewrite(c.offset, c.count, step_all_toward);
     }
     EXPECT_EQ(run.machine.now(), loop.machine.now());
     EXPECT_EQ(run.machine.vga().latches, loop.machine.vga().latches);
     EXPECT_TRUE(run.planes() == loop.planes()) << "the planes differ";
     EXPECT_EQ(run.watcher.seen, loop.watcher.seen);
     EXPECT_GT(run.watcher.seen.size(), 0u);
+  }
+}
+
+// The window's bytes a run at a time against one read and write back each:
+// runs from even and odd addresses, of every length around a block of
+// pairs, with changes in some blocks and not in others.
+TEST(TextRunTest, ARunIsTheReadsAndWriteBacksOfItsBytes) {
+  struct Case {
+    std::uint32_t from;
+    std::size_t count;
+    std::size_t change_every;  // 0: nothing changes
+  };
+  std::vector<Case> cases;
+  for (const std::uint32_t from : {0u, 1u, 30u, 31u, 32768u - 40u})
+    for (std::size_t count = 1; count <= 40; ++count)
+      for (const std::size_t change_every : {0u, 1u, 5u, 23u}) cases.push_back({from, count, change_every});
+  cases.push_back({2, 32766, 97});
+  const auto filled = std::make_unique<VgaAdapter::Planes>();
+  for (std::uint32_t o = 0; o < kPlaneBytes; ++o)
+    for (unsigned p = 0; p < kPlanes; ++p) (*filled)[o][p] = static_cast<std::uint8_t>(o * 13 + p * 71);
+  auto bulk_planes = std::make_unique<VgaAdapter::Planes>();
+  auto single_planes = std::make_unique<VgaAdapter::Planes>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.from << ", " << c.count << " bytes, a change every "
+                                    << c.change_every);
+    for (const unsigned read_plane : {0u, 2u}) {
+      *bulk_planes = *filled;
+      *single_planes = *filled;
+      const std::array<std::uint32_t, 2> write_mask{VgaAdapter::plane_bytes(read_plane),
+                                                    VgaAdapter::plane_bytes(read_plane | 1)};
+      const VgaAdapter::PlainText bulk{bulk_planes.get(), read_plane, write_mask};
+      const VgaAdapter::PlainText single{single_planes.get(), read_plane, write_mask};
+      std::vector<std::uint8_t> read(c.count);
+      bulk.read_run(c.from, read);
+      std::vector<std::uint8_t> bytes = read;
+      std::size_t changes = 0;
+      for (std::size_t i = 0; i < c.count; ++i) {
+        const auto a = static_cast<std::uint32_t>(c.from + i);
+        ASSERT_EQ(read[i], single.read(a)) << i;
+        if (c.change_every == 0 || i % c.change_every != 0) continue;
+        bytes[i] = static_cast<std::uint8_t>(~bytes[i]);
+        single.write_back(a, bytes[i]);
+        ++changes;
+      }
+      EXPECT_EQ(bulk.write_back_changes(c.from, read, bytes), changes);
+      ASSERT_TRUE(*bulk_planes == *single_planes) << "read plane " << read_plane;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "loader/loader_screen.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/vga/vga_registers.h"
 #include "shared/scan_codes.h"
@@ -10,6 +11,9 @@ namespace unchained {
 namespace {
 constexpr std::size_t kRowBytes = 160;
 using platform::kTextWindowBytes;
+
+// One unit nearer the target, if not at it.
+std::uint8_t step_toward(std::uint8_t s, std::uint8_t t) { return static_cast<std::uint8_t>(s + (s < t) - (s > t)); }
 }  // namespace
 
 bool LoaderScreen::mode_is_accepted(std::uint8_t columns, std::uint8_t mode) {
@@ -45,10 +49,22 @@ unsigned LoaderScreen::morph(std::uint16_t regen) {
     changed = false;
     ++passes;
     // Each byte read, and written a step nearer its target where it differs.
-    pc_.text_memory_rewrite(0, length, [&](std::uint16_t offset, std::uint8_t s) {
-      const std::uint8_t t = target_byte(offset);
-      changed |= s != t;
-      return static_cast<std::uint8_t>(s + (s < t) - (s > t));
+    pc_.text_memory_rewrite(0, length, [&](std::uint16_t offset, std::span<std::uint8_t> bytes) {
+      // The bytes within the buffer, then those past it, whose target is 0.
+      const std::size_t within = offset < kTargetBytes ? std::min(bytes.size(), kTargetBytes - offset) : 0;
+      std::uint8_t differs = 0;  // the bits in which bytes differ from their targets
+      for (std::size_t i = 0; i < within; ++i) {
+        const std::uint8_t s = bytes[i];
+        const std::uint8_t t = TextTargetBuffer[offset + i];
+        differs |= s ^ t;
+        bytes[i] = step_toward(s, t);
+      }
+      for (std::size_t i = within; i < bytes.size(); ++i) {
+        const std::uint8_t s = bytes[i];
+        differs |= s;
+        bytes[i] = step_toward(s, 0);
+      }
+      changed |= differs != 0;
     });
   }
   return passes;

@@ -38,7 +38,6 @@ class LoaderScreen {
   const std::array<std::uint8_t, kTargetBytes>& target() const { return TextTargetBuffer; }
 
  private:
-  std::uint8_t target_byte(std::size_t offset) const { return offset < kTargetBytes ? TextTargetBuffer[offset] : 0; }
   void select_members_text();
 
   platform::PcOperations& pc_;

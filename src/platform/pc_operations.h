@@ -70,8 +70,11 @@ class PcOperations {
     machine_.copy_video_run(from, to, count);
   }
   // A loop of text_memory_read over `count` offsets from `offset`, and
-  // text_memory_write where the byte `routine` returns differs from the
-  // byte read: std::uint8_t routine(std::uint16_t offset, std::uint8_t read).
+  // text_memory_write where `routine` changed the byte read. The routine,
+  // void routine(std::uint16_t offset, std::span<std::uint8_t> bytes), is
+  // handed the bytes read from `offset` on, a run at a time, and rewrites
+  // them in place, each from itself and its offset alone: where the runs
+  // split depends on the clock.
   template <typename Routine>
   void text_memory_rewrite(std::uint16_t offset, std::uint16_t count, Routine routine) {
     machine_.rewrite_text_run(offset, count, routine);

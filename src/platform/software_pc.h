@@ -133,10 +133,11 @@ class SoftwarePc {
   void copy_video_run(std::uint16_t from, std::uint16_t to, std::size_t count);
   void out_run(std::uint16_t port, std::span<const std::uint8_t> bytes);
   // A loop over a run of text memory that reads each byte and writes back
-  // what `routine(offset, byte)` returns for it where that differs, each
-  // read and write a routine step and the access as single operations
-  // were; served in bulk in a plain text mode (text_memory_rewrite.h). The
-  // routine works in the program's memory only.
+  // what `routine` leaves of it where that differs, each read and write a
+  // routine step and the access as single operations were; served in bulk
+  // in a plain text mode (text_memory_rewrite.h). The routine,
+  // routine(offset, bytes), rewrites in place the bytes read from `offset`
+  // on, a part of the run at a time, in the program's memory only.
   template <typename Routine>
   void rewrite_text_run(std::uint16_t offset, std::size_t count, Routine routine);
 
@@ -264,6 +265,10 @@ class SoftwarePc {
   std::unique_ptr<FrameActivity> activity_;
   bool firing_retrace_ = false;
   std::vector<std::uint8_t> held_key_bytes_;  // sent during the hand-over
+  // The program's memory for a run of rewrite_text_run: the bytes as read,
+  // and as the routine leaves them.
+  std::vector<std::uint8_t> text_run_read_ = std::vector<std::uint8_t>(kTextWindowBytes);
+  std::vector<std::uint8_t> text_run_ = std::vector<std::uint8_t>(kTextWindowBytes);
   Line line_{*this};
 };
 

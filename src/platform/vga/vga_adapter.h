@@ -116,6 +116,12 @@ class VgaAdapter {
       return write_mask[0] == plane_bytes(read_plane) && write_mask[1] == plane_bytes(read_plane | 1);
     }
     void write_back(std::uint32_t a, std::uint8_t value) const { (*planes)[a & ~1u][read_plane | (a & 1)] = value; }
+    // read() of the bytes from `a` on, one after another, and write_back()
+    // of those of `bytes` that differ from what was `read`, returning how
+    // many (text_runs.cpp); a run ends below kTextWindowBytes.
+    void read_run(std::uint32_t a, std::span<std::uint8_t> into) const;
+    std::size_t write_back_changes(std::uint32_t a, std::span<const std::uint8_t> read,
+                                   std::span<const std::uint8_t> bytes) const;
     void write(std::uint32_t a, std::uint8_t value) const {
       // Even addresses reach planes 0 and 2, odd ones 1 and 3.
       auto& cell = (*planes)[a & ~1u];

@@ -238,6 +238,7 @@ TEST(TextRewriteTest, ARewriteRunIsTheLoopOfTextReadsAndWrites) {
     std::uint16_t count;
     bool period_costs;
     std::uint16_t stray = 0;  // if not 0, text memory starts at the targets but for every stray-th byte
+    std::uint8_t interrupt_map_mask = 0;  // if not 0, what the keyboard routine sets the map mask to
   };
   for (const Case c : {Case{"a pass over a screen", 0x03, 0, 4000, false},
                        Case{"a pass over a screen, a period machine", 0x03, 0, 4000, true},
@@ -247,7 +248,9 @@ TEST(TextRewriteTest, ARewriteRunIsTheLoopOfTextReadsAndWrites) {
                        Case{"a few bytes apart to change", 0x03, 3, 9000, false, 37},
                        Case{"nothing to change", 0x03, 0, 4000, false, 0xFFFF},
                        Case{"a write reaching the font plane too", 0x07, 0, 4000, false},
-                       Case{"a write reaching one plane of the pair", 0x01, 0, 4000, false}}) {
+                       Case{"a write reaching one plane of the pair", 0x01, 0, 4000, false},
+                       Case{"the font plane opened by an interrupt", 0x03, 0, 4000, false, 0, 0x07},
+                       Case{"the font plane closed by an interrupt", 0x07, 0, 4000, false, 0, 0x03}}) {
     SCOPED_TRACE(c.name);
     Machine loop(c.period_costs);
     Machine run(c.period_costs);
@@ -258,7 +261,18 @@ TEST(TextRewriteTest, ARewriteRunIsTheLoopOfTextReadsAndWrites) {
         const bool stray = c.stray == 0 || o % c.stray == 0;
         m->machine.vga().memory[o & ~1u][o & 1] = static_cast<std::uint8_t>(stray ? o * 3 : o * 5);
       }
+      if (c.interrupt_map_mask) {
+        SoftwarePc& machine = m->machine;
+        m->pc.set_interrupt_vector(kKeyboardVector, m->pc.place_code([&machine, &c] {
+          machine.in(port::kKeyboardData);
+          machine.out(vga_port::kSequencerIndex, kSeqMapMask);
+          machine.out(vga_port::kSequencerData, c.interrupt_map_mask);
+          machine.out(port::kPicCommand, InterruptController::kNonSpecificEoi);
+        }));
+      }
+      // The second byte arrives a millisecond into the first pass.
       m->machine.send_key_byte(0x1E);
+      m->machine.send_key_byte(0x9E);
     }
     for (int pass = 0; pass < 3; ++pass) {
       for (std::uint16_t i = 0; i < c.count; ++i) {

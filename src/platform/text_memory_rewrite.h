@@ -17,24 +17,29 @@ template <typename Routine>
 void SoftwarePc::rewrite_text_run(std::uint16_t offset, std::size_t count, Routine routine) {
   const Tick read_cost = charges_.step + charges_.text_read;
   const Tick write_cost = charges_.step + charges_.text_write;
+  // In bulk where a write reaches only the plane its read came from, so
+  // that writing back the byte read changes nothing. The adapter can be
+  // reprogrammed only from an interrupt, at an event, which a bulk run
+  // ends before.
+  const auto in_bulk = [this] { return vga_.plain_text() && vga_.plain_text_access().writes_back_reads(); };
+  bool bulk = in_bulk();
   std::size_t done = 0;
   while (done < count) {
     const auto first = static_cast<std::uint16_t>(offset + done);
     const std::uint32_t a = first & (kTextWindowBytes - 1u);  // the window repeats every 32 KiB
-    // In bulk where a write reaches only the plane its read came from, so
-    // that writing back the byte read changes nothing.
-    const bool bulk = vga_.plain_text() && vga_.plain_text_access().writes_back_reads();
     const std::size_t fit =
         bulk ? run_fit(read_cost + write_cost, std::min<std::size_t>(count - done, kTextWindowBytes - a)) : 0;
     if (fit == 0) {
-      done++;
       routine_step();
       std::uint8_t byte = read_text(first);
       const std::uint8_t read = byte;
       routine(first, std::span<std::uint8_t>(&byte, 1));
-      if (byte == read) continue;
-      routine_step();
-      write_text(first, byte);
+      if (byte != read) {
+        routine_step();
+        write_text(first, byte);
+      }
+      ++done;
+      bulk = in_bulk();
       continue;
     }
     end_poll();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -203,7 +204,9 @@ TEST(LogoArtwork, EveryLogoEdgeStandsClearOfTheBackdropAndTheBars) {
               if (picture(x, y) != 0) best = std::max(best, std::abs(lightness(p, picture(x, y)) - behind));
         if (best < weakest) {
           weakest = best;
-          where = "(" + std::to_string(e.x) + ", " + std::to_string(e.y) + ") in frame " + std::to_string(frame);
+          std::ostringstream at;
+          at << '(' << e.x << ", " << e.y << ") in frame " << frame;
+          where = at.str();
         }
       }
     }

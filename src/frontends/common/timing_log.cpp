@@ -23,7 +23,7 @@ void TimingLog::handed(std::uint64_t frame) {
   {
     const std::lock_guard lock(mutex_);
     if (pending_.size() < kWriteAt) return;
-    std::swap(pending_, writing_);
+    writing_ = std::exchange(pending_, {});
   }
   write_out();
 }
@@ -43,7 +43,7 @@ void TimingLog::finish() {
   if (failure_) throw OutputFailed(*failure_);
   {
     const std::lock_guard lock(mutex_);
-    std::swap(pending_, writing_);
+    writing_ = std::exchange(pending_, {});
   }
   file_.write(writing_);
   file_.commit();

@@ -6,10 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "frontends/common/picture_scaler.h"
-#include "frontends/common/video_recorder.h"
+#include "frontends/common/video_picture.h"
 #include "platform/pc_operations.h"
 
 namespace {
@@ -74,11 +75,22 @@ void BM_WindowScaleChangedRows(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowScaleChangedRows)->Unit(benchmark::kMicrosecond);
 
-void BM_RecordingScale(benchmark::State& state) {
+// A recording's picture of a frame at the default size: YUV 4:2:0 (H.264,
+// VP9) or the pixels as they are (FFV1).
+void BM_RecordingPicture(benchmark::State& state) {
   const platform::RgbImage frame = pattern(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  frontends::FrameScaler scaler;
-  for (auto _ : state) benchmark::DoNotOptimize(scaler.scale(frame).data());
+  const auto pixels = state.range(2) ? frontends::VideoPixels::bgr0 : frontends::VideoPixels::yuv420;
+  std::string picture;
+  for (auto _ : state) {
+    frontends::make_video_picture(frame, frontends::kDefaultVideoSize, pixels, picture);
+    benchmark::DoNotOptimize(picture.data());
+  }
 }
-BENCHMARK(BM_RecordingScale)->Args({320, 200})->Args({720, 400})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordingPicture)
+    ->Args({320, 200, 0})
+    ->Args({720, 400, 0})
+    ->Args({320, 200, 1})
+    ->Args({720, 400, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -92,6 +92,25 @@ setup='mkdir bin; printf "#!/bin/sh\nexit 1\n" >bin/ffmpeg; chmod +x bin/ffmpeg'
 launch=(env PATH=bin)
 check 4 '^unchained: cannot write v.mp4: ffmpeg (stopped taking frames|failed)' "bin bin/ffmpeg" --headless $end --record v.mp4
 launch=()
+# --record-size: WxH in decimal, for a video only, even where the chroma is
+# halved (an ffmpeg that takes everything stands in).
+setup='mkdir bin; printf "#!/bin/sh\nexec /bin/cat >/dev/null\n" >bin/ffmpeg; chmod +x bin/ffmpeg'
+launch=(env PATH=bin)
+check 0 '^$' "bin bin/ffmpeg v.mp4" --headless $end --record v.mp4 --record-size 640x480
+check 0 '^$' "bin bin/ffmpeg v.mkv" --headless $end --record v.mkv --record-size 721x401
+check 0 '^$' "bin bin/ffmpeg v.webm" --headless $end --record v.webm --record-size 3840x2160
+check 0 '^$' "bin bin/ffmpeg v.mp4" --headless $end --record v.mp4 --record-size 16x16
+check 2 '^unchained: --record-size goes with --record FILE.mp4, .mkv or .webm$' "bin bin/ffmpeg" --headless $end --record-size 640x480
+check 2 '^unchained: --record-size goes with --record FILE.mp4, .mkv or .webm$' "bin bin/ffmpeg" --headless $end --record rec --record-size 640x480
+check 2 '^unchained: --record-size "641x480": H.264 and VP9 take even sizes only$' "bin bin/ffmpeg" --headless $end --record v.mp4 --record-size 641x480
+check 2 '^unchained: --record-size "640x479": H.264 and VP9 take even sizes only$' "bin bin/ffmpeg" --headless $end --record v.webm --record-size 640x479
+for size in 640 640x 'x480' 640x480x2 0x10x480 ' 640x480' '+640x480' 640X480 '640 x 480' 0x280x480 '' 640x480.0; do
+  check 2 "^unchained: --record-size \"${size/+/\\+}\": expected WIDTHxHEIGHT, as 1600x1200$" "bin bin/ffmpeg" --headless $end --record v.mp4 --record-size "$size"
+done
+for size in 0x480 14x480 640x0 3842x2160 3840x2162 99999999999999999999x480; do
+  check 2 "^unchained: --record-size \"$size\": (WxH must be from 16x16 to 3840x2160|expected WIDTHxHEIGHT, as 1600x1200)$" "bin bin/ffmpeg" --headless $end --record v.mp4 --record-size "$size"
+done
+launch=()
 setup=
 
 # ---------------------------------------------------------------- inputs, bounded

@@ -276,8 +276,8 @@ TEST(VideoProcessTest, FfmpegRunsInItsOwnProcessGroupWithHangUpsHeldOff) {
 TEST(VideoProcessTest, AnFfmpegThatStopsMidwayStopsTheRecordingAndLeavesNothing) {
   TempFolder folder;
   const fs::path script = folder.path() / "ffmpeg";
-  // It takes one frame's bytes and fails.
-  std::ofstream(script) << "#!/bin/sh\nfor last; do :; done\nhead -c 5760000 >\"${last#file:}\"\nexit 1\n";
+  // It takes one picture's bytes and fails.
+  std::ofstream(script) << "#!/bin/sh\nfor last; do :; done\nhead -c 2880000 >\"${last#file:}\"\nexit 1\n";
   fs::permissions(script, fs::perms::owner_all);
   {
     VideoRecorder recorder(script.string(), folder / "show.mp4");

@@ -3,8 +3,9 @@
 # display frame, at 1600x1200 and the display's exact rate. MP4 keeps it
 # exactly (25175000/359200 is 125875/1796 in lowest terms); Matroska and
 # WebM count time in milliseconds, so there every frame's time is the exact
-# one rounded to the millisecond, without drift. Skipped where ffmpeg is
-# not installed.
+# one rounded to the millisecond, without drift. --record-size gives another
+# size, shown at 4:3 whatever it is, and the lossless .mkv decodes to the
+# frames exactly. Skipped where ffmpeg is not installed.
 set -u
 bin=$1
 command -v ffmpeg >/dev/null && command -v ffprobe >/dev/null || { echo "ffmpeg is not installed"; exit 77; }
@@ -17,7 +18,7 @@ passes=0
 # "seconds.mmm".
 last_time() { awk -v n="$1" 'BEGIN { printf "%.3f\n", int((n - 1) * 359200 / 25175000 * 1000 + 0.5) / 1000 }'; }
 
-for case in mp4:h264:125875/1796 mkv:h264:ms webm:vp9:ms; do
+for case in mp4:h264:125875/1796 mkv:ffv1:ms webm:vp9:ms; do
   IFS=: read -r ext codec rate <<<"$case"
   video="$work/show $ext.$ext"  # a name with a space: it goes to ffmpeg as one argument
   # Stopped by the frame bound after 40 frames (exit 3), which ends the
@@ -41,6 +42,38 @@ for case in mp4:h264:125875/1796 mkv:h264:ms webm:vp9:ms; do
     passes=$((passes + 1))
   fi
 done
+
+# check NAME STATUS [DETAIL]
+check() {
+  if [[ $2 -eq 0 ]]; then passes=$((passes + 1)); else echo "FAIL: $1${3:+: $3}"; failures=$((failures + 1)); fi
+}
+
+# Other sizes, odd ones for the lossless video, each shown at 4:3.
+for case in mp4:640x480 webm:1920x1080 mkv:721x401; do
+  IFS=: read -r ext size <<<"$case"
+  "$bin" --headless --frames 10 --record "$work/sized.$ext" --record-size "$size" >/dev/null 2>&1
+  got=$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height,display_aspect_ratio -of csv=p=0 \
+    "$work/sized.$ext" 2>&1)
+  want="${size%x*},${size#*x},4:3"
+  check "--record-size $size, .$ext" "$([[ $got == "$want" ]]; echo $?)" "ffprobe: $got, want $want"
+done
+
+# Lossless: a decoded picture is the frame exactly. 2880x400 is a whole
+# multiple of text frames (4x1 each) and graphics frames (9x2), so scaled
+# back down to a frame's own size by nearest neighbour each pixel is one of
+# the block its frame pixel became.
+"$bin" --headless --keys 0:-esc --frames 200 --record "$work/frames" >/dev/null 2>&1
+"$bin" --headless --keys 0:-esc --frames 200 --record "$work/lossless.mkv" --record-size 2880x400 >/dev/null 2>&1
+for frame in 0 199; do
+  png=$work/frames/$(printf 'frame-%06d.png' "$frame")
+  size=$(ffprobe -v error -show_entries stream=width,height -of csv=s=x:p=0 "$png")
+  decoded=$(ffmpeg -v error -i "$work/lossless.mkv" -vf "select=eq(n\,$frame),scale=${size/x/:}:flags=neighbor" \
+    -frames:v 1 -f rawvideo -pix_fmt rgb24 - | md5sum)
+  original=$(ffmpeg -v error -i "$png" -f rawvideo -pix_fmt rgb24 - | md5sum)
+  check "lossless: frame $frame ($size) decodes to the frame" "$([[ $decoded == "$original" ]]; echo $?)"
+done
+check "lossless: text and graphics frames both seen" \
+  "$([[ $(ffprobe -v error -show_entries stream=width -of csv=p=0 "$work/frames/frame-000199.png") == 320 ]]; echo $?)"
 
 echo "$passes passed, $failures failed"
 [[ $failures -eq 0 ]]

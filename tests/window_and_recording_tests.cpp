@@ -8,9 +8,11 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -22,6 +24,7 @@
 #include "frontends/common/picture_layout.h"
 #include "frontends/common/picture_scaler.h"
 #include "frontends/common/png_writer.h"
+#include "frontends/common/video_picture.h"
 #include "frontends/common/video_recorder.h"
 
 namespace unchained::frontends {
@@ -354,20 +357,22 @@ TEST(VideoRecordingTest, FfmpegIsLookedForInEveryFolderOfThePath) {
   EXPECT_FALSE(find_program("ffmpeg", ""));
 }
 
-TEST(VideoRecordingTest, FfmpegReadsRawFramesAtTheDisplaysExactRate) {
+TEST(VideoRecordingTest, FfmpegReadsRawPicturesAtTheDisplaysExactRate) {
   struct Case {
     const char* path;
+    VideoSize size;
     std::vector<std::string> expected;  // in this order, not necessarily adjacent
   };
   const std::vector<Case> cases = {
       {"show.mp4",
-       {"-pixel_format", "rgb24", "-video_size", "1600x1200", "-framerate", "25175000/359200", "-i", "pipe:0",
-        "libx264", "mp4", "file:show.mp4"}},
-      {"show.mkv", {"-framerate", "25175000/359200", "libx264", "matroska", "file:show.mkv"}},
-      {"-odd name.webm", {"-framerate", "25175000/359200", "libvpx-vp9", "webm", "file:-odd name.webm"}},
+       kDefaultVideoSize,
+       {"-pixel_format", "yuv420p", "-video_size", "1600x1200", "-framerate", "25175000/359200", "-colorspace", "bt709",
+        "-i", "pipe:0", "-aspect", "4:3", "libx264", "mp4", "file:show.mp4"}},
+      {"show.mkv", {720, 400}, {"bgr0", "720x400", "25175000/359200", "rgb", "pipe:0", "4:3", "ffv1", "matroska"}},
+      {"-odd name.webm", {640, 480}, {"yuv420p", "640x480", "25175000/359200", "libvpx-vp9", "webm"}},
   };
   for (const Case& c : cases) {
-    const std::vector<std::string> args = ffmpeg_arguments(c.path);
+    const std::vector<std::string> args = ffmpeg_arguments(c.path, c.size, 4);
     auto at = args.begin();
     for (const std::string& want : c.expected) {
       at = std::find(at, args.end(), want);
@@ -377,28 +382,94 @@ TEST(VideoRecordingTest, FfmpegReadsRawFramesAtTheDisplaysExactRate) {
   }
 }
 
-TEST(VideoRecordingTest, EveryFrameSizeFillsTheVideoInWholeBlocks) {
+// The bytes of a bgr0 picture as its pixels.
+std::vector<std::uint32_t> bgr0_pixels(const std::string& picture) {
+  std::vector<std::uint32_t> pixels(picture.size() / 4);
+  std::memcpy(pixels.data(), picture.data(), pixels.size() * 4);
+  return pixels;
+}
+
+TEST(VideoPictureTest, EveryFrameSizeFillsTheVideoInWholeBlocks) {
   struct Case {
     int width, height, block_width, block_height;  // 0: not whole, the worked mapping instead
   };
+  const auto [video_width, video_height] = kDefaultVideoSize;
   for (const Case& c : {Case{320, 200, 5, 6}, Case{320, 400, 5, 3}, Case{720, 400, 0, 3}}) {
     const platform::RgbImage frame = telling_image(c.width, c.height);
-    FrameScaler scaler;
-    const std::vector<std::uint8_t>& out = scaler.scale(frame);
-    ASSERT_EQ(out.size(), static_cast<std::size_t>(kVideoWidth) * kVideoHeight * 3);
-    const std::vector<int> worked_columns = c.block_width ? std::vector<int>{} : sources_of(c.width, kVideoWidth);
-    for (int y = 0; y < kVideoHeight; y += 7) {
-      for (int x = 0; x < kVideoWidth; x += 3) {
+    std::string picture;
+    make_video_picture(frame, kDefaultVideoSize, VideoPixels::bgr0, picture);
+    ASSERT_EQ(picture.size(), static_cast<std::size_t>(video_width) * video_height * 4);
+    const std::vector<std::uint32_t> out = bgr0_pixels(picture);
+    const std::vector<int> worked_columns = c.block_width ? std::vector<int>{} : sources_of(c.width, video_width);
+    for (int y = 0; y < video_height; ++y) {
+      for (int x = 0; x < video_width; ++x) {
         const int column = c.block_width ? x / c.block_width : worked_columns[static_cast<std::size_t>(x)];
         const int row = y / c.block_height;
-        const std::uint32_t p = frame.pixels[static_cast<std::size_t>(row) * c.width + column];
-        const std::size_t at = (static_cast<std::size_t>(y) * kVideoWidth + x) * 3;
-        ASSERT_EQ(out[at], static_cast<std::uint8_t>(p >> 16)) << c.width << "x" << c.height << " at " << x << "," << y;
-        ASSERT_EQ(out[at + 1], static_cast<std::uint8_t>(p >> 8));
-        ASSERT_EQ(out[at + 2], static_cast<std::uint8_t>(p));
+        ASSERT_EQ(out[static_cast<std::size_t>(y) * video_width + x],
+                  frame.pixels[static_cast<std::size_t>(row) * c.width + column])
+            << c.width << "x" << c.height << " at " << x << "," << y;
       }
     }
   }
+}
+
+// A picture's planes: luma, then the two chroma planes of half the size
+// each way (rounded up).
+struct Planes {
+  VideoSize size;
+  const std::string& bytes;
+  int chroma_width() const { return (size.width + 1) / 2; }
+  int luma(int x, int y) const {
+    return static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(y) * size.width + x]);
+  }
+  int chroma(int plane, int i, int j) const {
+    const std::size_t luma_bytes = static_cast<std::size_t>(size.width) * size.height;
+    const std::size_t chroma_bytes = static_cast<std::size_t>(chroma_width()) * ((size.height + 1) / 2);
+    return static_cast<std::uint8_t>(
+        bytes[luma_bytes + plane * chroma_bytes + static_cast<std::size_t>(j) * chroma_width() + i]);
+  }
+};
+
+TEST(VideoPictureTest, YuvHasBt709sValuesInLimitedRange) {
+  struct Colour {
+    std::uint32_t rgb;
+    int y, cb, cr;  // BT.709's, scaled to 16-235 and 16-240
+  };
+  const std::vector<Colour> colours = {{0x000000, 16, 128, 128}, {0xFFFFFF, 235, 128, 128}, {0x808080, 126, 128, 128},
+                                       {0xFF0000, 63, 102, 240}, {0x00FF00, 173, 42, 26},   {0x0000FF, 32, 240, 118}};
+  for (const VideoSize size : {kDefaultVideoSize, VideoSize{17, 9}}) {
+    for (const Colour& c : colours) {
+      const platform::RgbImage frame{320, 200, std::vector<std::uint32_t>(320 * 200, c.rgb)};
+      std::string picture;
+      make_video_picture(frame, size, VideoPixels::yuv420, picture);
+      ASSERT_EQ(picture.size(), video_picture_bytes(size, VideoPixels::yuv420));
+      const Planes planes{size, picture};
+      const int last_x = size.width - 1, last_y = size.height - 1;
+      const int last_i = planes.chroma_width() - 1, last_j = (size.height + 1) / 2 - 1;
+      for (const auto& [x, y, i, j] : {std::array{0, 0, 0, 0}, std::array{last_x, last_y, last_i, last_j}}) {
+        EXPECT_EQ(planes.luma(x, y), c.y) << std::hex << c.rgb;
+        EXPECT_EQ(planes.chroma(0, i, j), c.cb) << std::hex << c.rgb;
+        EXPECT_EQ(planes.chroma(1, i, j), c.cr) << std::hex << c.rgb;
+      }
+    }
+  }
+}
+
+TEST(VideoPictureTest, AChromaSampleIsTheMeanOfThePixelsItStandsFor) {
+  // Columns red and blue in turn: a graphics pixel is 5 output pixels wide,
+  // so chroma sample 2 (pixels 4 and 5) has one of each; sample 0 red only.
+  platform::RgbImage frame{320, 200, std::vector<std::uint32_t>(320 * 200)};
+  for (std::size_t i = 0; i < frame.pixels.size(); ++i) frame.pixels[i] = i % 2 ? 0x0000FF : 0xFF0000;
+  std::string picture;
+  make_video_picture(frame, kDefaultVideoSize, VideoPixels::yuv420, picture);
+  const Planes planes{kDefaultVideoSize, picture};
+  EXPECT_EQ(planes.chroma(0, 0, 0), 102);
+  EXPECT_EQ(planes.chroma(1, 0, 0), 240);
+  // (127.5, 0, 127.5) in BT.709: Cb 171.17, Cr 178.87.
+  EXPECT_EQ(planes.chroma(0, 2, 0), 171);
+  EXPECT_EQ(planes.chroma(1, 2, 0), 179);
+  EXPECT_EQ(planes.luma(4, 0), 63);
+  EXPECT_EQ(planes.luma(5, 0), 32);
 }
 
 // A stand-in for ffmpeg: it writes what it reads to the file its last
@@ -411,15 +482,34 @@ fs::path stand_in(const fs::path& folder, bool fails) {
   return script;
 }
 
-TEST(VideoRecordingTest, FramesReachTheRecordingProcessWhole) {
-  TempFolder folder;
-  const fs::path video = folder.path() / "show.mp4";
-  VideoRecorder recorder(stand_in(folder.path(), false).string(), video.string());
-  recorder.add(telling_image(320, 200));
-  recorder.add(telling_image(720, 400));
-  recorder.add(telling_image(320, 400));
-  recorder.finish();
-  EXPECT_EQ(fs::file_size(video), 3u * kVideoWidth * kVideoHeight * 3);
+TEST(VideoRecordingTest, PicturesReachTheRecordingProcessWholeAndInOrder) {
+  struct Case {
+    const char* name;
+    VideoSize size;
+    VideoPixels pixels;
+  };
+  for (const Case& c :
+       {Case{"show.mp4", kDefaultVideoSize, VideoPixels::yuv420},
+        Case{"show.mkv", kDefaultVideoSize, VideoPixels::bgr0}, Case{"show.webm", {640, 480}, VideoPixels::yuv420}}) {
+    TempFolder folder;
+    const fs::path video = folder.path() / c.name;
+    std::vector<platform::RgbImage> frames;
+    for (int i = 0; i < 12; ++i) frames.push_back(telling_image(i % 3 ? 320 : 720, i % 2 ? 200 : 400));
+    frames.push_back(frames.back());  // a repeat
+    VideoRecorder recorder(stand_in(folder.path(), false).string(), video.string(), c.size);
+    std::string expected;
+    for (const platform::RgbImage& frame : frames) {
+      recorder.add(frame);
+      std::string picture;
+      make_video_picture(frame, c.size, c.pixels, picture);
+      expected += picture;
+    }
+    recorder.finish();
+    std::ifstream in(video, std::ios::binary);
+    const std::string got{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(got.size(), expected.size()) << c.name;
+    EXPECT_TRUE(got == expected) << c.name << ": the pictures differ";
+  }
 }
 
 TEST(VideoRecordingTest, ARecordingProcessThatFailsIsReported) {

@@ -42,6 +42,11 @@ constexpr const char* kKeysHelp =
 
 constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
 
+// A video's size: from one block of the encoders' to a UHD screen.
+constexpr std::uint64_t kSmallestVideoSide = 16;
+constexpr std::uint64_t kLargestVideoWidth = 3840;
+constexpr std::uint64_t kLargestVideoHeight = 2160;
+
 // The ffmpeg a recording would run, from PATH.
 std::optional<std::string> find_ffmpeg() {
   const char* path = std::getenv("PATH");
@@ -90,6 +95,7 @@ struct OptionText {
   std::string keys;
   std::vector<std::string> shots;
   std::string record;
+  std::string record_size;
   std::string frames;
   std::string timing_log;
   std::string screen;
@@ -115,9 +121,13 @@ void add_run_options(CLI::App& app, RunOptions& options, OptionText& text) {
   app.add_option("--shot", text.shots, "Write display frame FRAME as a PNG (repeatable)")->type_name("FRAME:FILE.png");
   app.add_option("--record", text.record,
                  "Record every display frame, headless and faster than real time unless --window\n"
-                 "or --terminal is given: into a video through ffmpeg (FILE.mp4, .mkv or .webm;\n"
-                 "1600x1200 at the display's exact 70.086 Hz), or as DIR/frame-NNNNNN.png")
+                 "or --terminal is given: into a video through ffmpeg (FILE.mp4 H.264, .webm VP9,\n"
+                 ".mkv lossless FFV1; at the display's exact 70.086 Hz), or as DIR/frame-NNNNNN.png")
       ->type_name("FILE|DIR");
+  app.add_option("--record-size", text.record_size,
+                 "The video's size, 1600x1200 by default (a graphics pixel 5x6); shown at 4:3\n"
+                 "whatever it is. From 16x16 to 3840x2160, even for .mp4 and .webm")
+      ->type_name("WxH");
   app.add_option("--frames", text.frames, "Stop (exit 3) if the program has not ended after N display frames")
       ->type_name("N");
 }
@@ -323,6 +333,28 @@ Fault take_record(const std::string& record, RunOptions& options) {
   return {};
 }
 
+// "WxH", each side in decimal within the bounds, even where the video's
+// chroma has half as many samples each way.
+Fault take_record_size(const std::string& size, RunOptions& options) {
+  if (!options.record_video) return "--record-size goes with --record FILE.mp4, .mkv or .webm";
+  const std::size_t x = size.find('x');
+  const auto width = parse_decimal(std::string_view(size).substr(0, x == std::string::npos ? 0 : x));
+  const auto height = parse_decimal(x == std::string::npos ? std::string_view() : std::string_view(size).substr(x + 1));
+  const std::string quoted = "--record-size \"" + size + "\": ";
+  if (!width || !height) return quoted + "expected WIDTHxHEIGHT, as 1600x1200";
+  if (*width < kSmallestVideoSide || *height < kSmallestVideoSide || *width > kLargestVideoWidth ||
+      *height > kLargestVideoHeight) {
+    const std::string smallest = std::to_string(kSmallestVideoSide);
+    return quoted + "WxH must be from " + smallest + "x" + smallest + " to " + std::to_string(kLargestVideoWidth) +
+           "x" + std::to_string(kLargestVideoHeight);
+  }
+  if (video_pixels_for(*options.record_video) == VideoPixels::yuv420 && (*width % 2 || *height % 2)) {
+    return quoted + "H.264 and VP9 take even sizes only";
+  }
+  options.record_size = {static_cast<int>(*width), static_cast<int>(*height)};
+  return {};
+}
+
 Fault take_timing_log(const std::string& timing_log, RunOptions& options) {
   if (const auto fault = output_file_fault(timing_log)) return "--timing-log: " + *fault;
   options.timing_log = timing_log;
@@ -345,6 +377,9 @@ Fault check_options(const CLI::App& app, const OptionText& text, RunOptions& opt
   }
   if (app.count("--record")) {
     if (Fault fault = take_record(text.record, options)) return fault;
+  }
+  if (app.count("--record-size")) {
+    if (Fault fault = take_record_size(text.record_size, options)) return fault;
   }
   if (app.count("--timing-log")) {
     if (Fault fault = take_timing_log(text.timing_log, options)) return fault;

@@ -141,11 +141,11 @@ void FrontEnd::write_outputs(const platform::DisplayFrame& frame) {
 
 void FrontEnd::record_frame(std::uint64_t n, const platform::RgbImage& image) {
   // Made with the first frame, as the video is begun.
-  if (!record_folder_made_) make_output_folder(*options_.record_dir);
-  record_folder_made_ = true;
-  char name[32];
-  std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(n));
-  write_png(*options_.record_dir + name, image, output_density(image));
+  if (!png_folder_) {
+    make_output_folder(*options_.record_dir);
+    png_folder_ = std::make_unique<PngFolder>(*options_.record_dir, picture_ != nullptr);
+  }
+  png_folder_->add(n, image);
 }
 
 // The display's frames are shown at 4:3, a picture of the machine as drawn.
@@ -156,7 +156,9 @@ PixelDensity FrontEnd::output_density(const platform::RgbImage& image) const {
 void FrontEnd::record_video(const platform::RgbImage& image) {
   // Started with the first frame, so that a run that never shows one
   // (no window after all) leaves no empty file behind.
-  if (!recorder_) recorder_ = std::make_unique<VideoRecorder>(options_.ffmpeg, *options_.record_video);
+  if (!recorder_) {
+    recorder_ = std::make_unique<VideoRecorder>(options_.ffmpeg, *options_.record_video, options_.record_size);
+  }
   try {
     recorder_->add(image);
   } catch (const OutputFailed&) {
@@ -182,6 +184,8 @@ bool FrontEnd::finish() {
       complete = false;
     }
   };
+  if (png_folder_) finish_one([this] { png_folder_->finish(); });
+  png_folder_.reset();
   if (recorder_) finish_one([this] { recorder_->finish(); });
   recorder_.reset();
   if (timing_ && timing_->failure()) {

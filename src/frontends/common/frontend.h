@@ -19,6 +19,7 @@
 
 #include "frontends/common/exit_codes.h"
 #include "frontends/common/frame_picture.h"
+#include "frontends/common/png_folder.h"
 #include "frontends/common/png_writer.h"
 #include "frontends/common/run_options.h"
 #include "frontends/common/stop_signals.h"
@@ -122,7 +123,7 @@ class FrontEnd : public platform::FrameSink {
   std::uint64_t pictured_frame_ = ~std::uint64_t{0};
   const platform::SoftwarePc* machine_ = nullptr;
   const Intro* intro_ = nullptr;
-  bool record_folder_made_ = false;
+  std::unique_ptr<PngFolder> png_folder_;  // made with the first frame recorded
   std::unique_ptr<TimingLog> timing_;
   std::optional<int> program_exit_code_;  // once the program has ended
   Tail tail_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/common/video_size.h"
 #include "platform/machine_class.h"
 #include "platform/software_pc.h"
 
@@ -45,6 +46,7 @@ struct RunOptions {
   std::optional<std::string> record_dir;    // every frame as a PNG in this folder
   std::optional<std::string> record_video;  // every frame into this .mp4, .mkv or .webm
   std::string ffmpeg;                       // the ffmpeg that records it, found before the run
+  VideoSize record_size = kDefaultVideoSize;  // the video's pictures
   bool raster = false;                      // DAC changes shown on the scan line they were made on
   platform::MachineClass machine = platform::kDefaultMachineClass;  // with raster: what the work costs
   bool integer_scale = false;               // the window scales by whole multiples only

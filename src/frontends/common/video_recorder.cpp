@@ -1,7 +1,5 @@
 #include "frontends/common/video_recorder.h"
 
-#include "frontends/common/picture_scaler.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -38,6 +36,10 @@ bool is_video_file(std::string_view path) {
   return extension == "mp4" || extension == "mkv" || extension == "webm";
 }
 
+VideoPixels video_pixels_for(std::string_view path) {
+  return lower_extension(path) == "mkv" ? VideoPixels::bgr0 : VideoPixels::yuv420;
+}
+
 std::optional<std::string> find_program(std::string_view name, std::string_view search_path) {
   std::size_t begin = 0;
   for (;;) {
@@ -57,56 +59,42 @@ std::optional<std::string> find_program(std::string_view name, std::string_view 
   }
 }
 
-std::vector<std::string> ffmpeg_arguments(const std::string& path) {
+std::vector<std::string> ffmpeg_arguments(const std::string& path, VideoSize size, unsigned threads) {
+  const bool lossless = video_pixels_for(path) == VideoPixels::bgr0;
+  const std::string threads_text = std::to_string(threads);
+  // The picture is sRGB: the lossless video says so, the others name the
+  // matrix their YUV was made with.
+  const std::vector<std::string> colours =
+      lossless ? std::vector<std::string>{"-color_range",     "pc",    "-colorspace", "rgb",
+                                          "-color_primaries", "bt709", "-color_trc",  "iec61966-2-1"}
+               : std::vector<std::string>{"-color_range",     "tv",    "-colorspace", "bt709",
+                                          "-color_primaries", "bt709", "-color_trc",  "bt709"};
   std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pixel_format",
-                                   "rgb24", "-video_size",
-                                   std::to_string(kVideoWidth) + "x" + std::to_string(kVideoHeight),
+                                   lossless ? "bgr0" : "yuv420p", "-video_size",
+                                   std::to_string(size.width) + "x" + std::to_string(size.height),
                                    // The VGA's frame rate exactly: dot clock over dots a frame (800 x 449).
-                                   "-framerate", "25175000/359200", "-i", "pipe:0", "-an",
-                                   // The picture is sRGB; say so, and convert with the matrix the tags name.
-                                   "-vf", "scale=out_color_matrix=bt709:out_range=tv,format=yuv420p", "-color_range",
-                                   "tv", "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709"};
+                                   "-framerate", "25175000/359200"};
+  args.insert(args.end(), colours.begin(), colours.end());
+  // Shown at 4:3 whatever the size.
+  args.insert(args.end(), {"-i", "pipe:0", "-an", "-aspect", "4:3"});
+  args.insert(args.end(), colours.begin(), colours.end());
   const std::string extension = lower_extension(path);
-  if (extension == "webm") {
-    args.insert(args.end(), {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1", "-crf",
-                             "30", "-b:v", "0", "-f", "webm"});
+  if (lossless) {
+    // Version 3 codes slices of the picture side by side, each with a checksum.
+    args.insert(args.end(), {"-c:v", "ffv1", "-level", "3", "-coder", "range_def", "-slices", "16", "-threads",
+                             threads_text, "-f", "matroska"});
+  } else if (extension == "webm") {
+    args.insert(args.end(), {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1",
+                             "-threads", threads_text, "-crf", "30", "-b:v", "0", "-f", "webm"});
   } else {
-    args.insert(args.end(), {"-c:v", "libx264", "-preset", "superfast", "-crf", "16"});
-    if (extension == "mp4") {
-      args.insert(args.end(), {"-movflags", "+faststart", "-f", "mp4"});
-    } else {
-      args.insert(args.end(), {"-f", "matroska"});
-    }
+    // The fastest preset, with CABAC back, keeps at this rate factor what
+    // the slower presets keep, the blocks of the frames being flat colour.
+    args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-x264-params", "cabac=1", "-crf", "16",
+                             "-threads", threads_text, "-movflags", "+faststart", "-f", "mp4"});
   }
   // "file:" keeps a name that starts with '-' or looks like a protocol a file name.
   args.push_back("file:" + path);
   return args;
-}
-
-const std::vector<std::uint8_t>& FrameScaler::scale(const platform::RgbImage& image) {
-  if (image.width != from_width_ || image.height != from_height_) {
-    from_width_ = image.width;
-    from_height_ = image.height;
-    source_column_ = nearest_sources(image.width, kVideoWidth);
-    source_row_ = nearest_sources(image.height, kVideoHeight);
-  }
-  constexpr std::size_t kRowBytes = static_cast<std::size_t>(kVideoWidth) * 3;
-  for (int y = 0; y < kVideoHeight; ++y) {
-    std::uint8_t* row = out_.data() + static_cast<std::size_t>(y) * kRowBytes;
-    // Output rows from the same source row are copies of the first.
-    if (y > 0 && source_row_[y] == source_row_[y - 1]) {
-      std::memcpy(row, row - kRowBytes, kRowBytes);
-      continue;
-    }
-    const std::uint32_t* src = image.pixels.data() + static_cast<std::size_t>(source_row_[y]) * image.width;
-    for (int x = 0; x < kVideoWidth; ++x) {
-      const std::uint32_t p = src[source_column_[x]];
-      row[3 * x] = static_cast<std::uint8_t>(p >> 16);
-      row[3 * x + 1] = static_cast<std::uint8_t>(p >> 8);
-      row[3 * x + 2] = static_cast<std::uint8_t>(p);
-    }
-  }
-  return out_;
 }
 
 namespace {
@@ -153,14 +141,26 @@ std::string how_it_ended(int status, const std::string& writing) {
 
 }  // namespace
 
-VideoRecorder::VideoRecorder(const std::string& ffmpeg, const std::string& path) : output_(path) {
+namespace {
+
+// What ffmpeg's encoder is given of the machine's cores: more threads than
+// this only wait on each other.
+constexpr unsigned kMostEncoderThreads = 8;
+// Threads making pictures: a picture takes a fraction of the time the
+// encoder takes for it.
+constexpr unsigned kMostPictureThreads = 3;
+
+}  // namespace
+
+VideoRecorder::VideoRecorder(const std::string& ffmpeg, const std::string& path, VideoSize size) : output_(path) {
   int ends[2];
   // A socket rather than a pipe: a send to an ffmpeg that has gone fails
   // with EPIPE (MSG_NOSIGNAL) instead of raising SIGPIPE in the whole process.
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
     throw RecordingFailed("cannot write " + path + ": cannot make a socket for ffmpeg: " + std::strerror(errno));
   }
-  std::vector<std::string> args = ffmpeg_arguments(path);
+  const unsigned cores = usable_cores();
+  std::vector<std::string> args = ffmpeg_arguments(path, size, std::min(cores, kMostEncoderThreads));
   // ffmpeg writes the temporary (made empty, and replaced by it: -y), which
   // goes in place once ffmpeg has finished it.
   args.back() = "file:" + output_.temporary();
@@ -184,26 +184,36 @@ VideoRecorder::VideoRecorder(const std::string& ffmpeg, const std::string& path)
     throw RecordingFailed("cannot write " + path + ": cannot start " + ffmpeg + ": " + std::strerror(spawned));
   }
   socket_ = ends[0];
+  const unsigned threads = std::clamp(cores / 4, 1u, kMostPictureThreads);
+  const VideoPixels pixels = video_pixels_for(path);
+  pool_ = std::make_unique<FramePool>(
+      threads, threads + 2,
+      [size, pixels](const platform::RgbImage& image, std::string& picture) {
+        make_video_picture(image, size, pixels, picture);
+      },
+      [this](std::uint64_t frame, const std::string& picture) { send(frame, picture); });
 }
 
-VideoRecorder::~VideoRecorder() { wait_for_ffmpeg(); }
+VideoRecorder::~VideoRecorder() {
+  pool_.reset();
+  wait_for_ffmpeg();
+}
 
-void VideoRecorder::add(const platform::RgbImage& frame) {
-  if (socket_ < 0) throw RecordingFailed("cannot write " + output_.path() + ": the recording has ended");
-  const std::vector<std::uint8_t>& bytes = scaler_.scale(frame);
+void VideoRecorder::add(const platform::RgbImage& frame) { pool_->add(frames_++, frame); }
+
+void VideoRecorder::send(std::uint64_t frame, const std::string& picture) {
   std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t n = ::send(socket_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+  while (sent < picture.size()) {
+    const ssize_t n = ::send(socket_, picture.data() + sent, picture.size() - sent, MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EINTR) continue;
       const std::string how = how_it_ended(wait_for_ffmpeg(), output_.temporary());
       output_.discard();
       throw RecordingFailed("cannot write " + output_.path() + ": ffmpeg stopped taking frames after " +
-                            std::to_string(frames_) + " (" + how + ")");
+                            std::to_string(frame) + " (" + how + ")");
     }
     sent += static_cast<std::size_t>(n);
   }
-  ++frames_;
 }
 
 int VideoRecorder::wait_for_ffmpeg() {
@@ -221,6 +231,7 @@ int VideoRecorder::wait_for_ffmpeg() {
 }
 
 void VideoRecorder::finish() {
+  pool_->finish();
   const int status = wait_for_ffmpeg();
   if (status != 0) {
     const std::string how = how_it_ended(status, output_.temporary());

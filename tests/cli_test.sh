@@ -56,6 +56,21 @@ last=$(printf 'frame-%06d.png' $((recorded - 1)))
 [[ $recorded -ge 3 && -s "$work/rec/frame-000000.png" && -s "$work/rec/$last" ]] ||
   { echo "FAIL: recording: $(ls "$work/rec" 2>&1 | head)"; failures=$((failures + 1)); }
 
+# A run that records nothing starts no threads of its own; a recording has
+# its encoders, named for it.
+recording_threads_a_second_in() {
+  "$bin" --headless --realtime "$@" >/dev/null 2>&1 &
+  local pid=$!
+  sleep 1
+  cat "/proc/$pid/task/"*/comm 2>/dev/null | grep -c '^recording$'
+  kill "$pid"
+  wait "$pid"
+}
+alone=$(recording_threads_a_second_in)
+recording=$(recording_threads_a_second_in --record "$work/threads")
+[[ $alone -eq 0 && $recording -gt 0 ]] ||
+  { echo "FAIL: recording threads: $alone without a recording, $recording with one"; failures=$((failures + 1)); }
+
 out=$("$bin" --headless --adapter ega | od -An -c | tr -s ' ')
 [[ "$out" == *'\n \r \r S O R R Y !'* ]] || { echo "FAIL: no-VGA message bytes: $out"; failures=$((failures + 1)); }
 "$bin" --help | grep -q -- '--keys SCRIPT' || { echo "FAIL: help"; failures=$((failures + 1)); }

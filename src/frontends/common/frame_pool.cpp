@@ -20,6 +20,9 @@ unsigned usable_cores() {
 
 namespace {
 
+// As ps and top show the pool's threads.
+constexpr const char* kThreadName = "recording";
+
 // Threads inherit the signal mask of the thread that makes them: every
 // signal blocked while the pool's are made, the caller's mask put back after.
 class SignalsBlocked {
@@ -112,6 +115,7 @@ void FramePool::rethrow_failure_once() {
 }
 
 void FramePool::encode_frames() {
+  pthread_setname_np(pthread_self(), kThreadName);
   std::unique_lock lock(mutex_);
   for (;;) {
     work_.wait(lock, [this] { return claimed_ < added_ || stopping_; });

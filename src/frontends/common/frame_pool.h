@@ -15,7 +15,8 @@
 // that exception, once.
 //
 // The pool's threads take no signals: a signal meant to stop the run goes
-// to the threads it went to before (stop_signals.h).
+// to the threads it went to before (stop_signals.h). They are named
+// "recording".
 
 #include <condition_variable>
 #include <cstddef>

@@ -153,13 +153,23 @@ constexpr unsigned kMostPictureThreads = 3;
 }  // namespace
 
 VideoRecorder::VideoRecorder(const std::string& ffmpeg, const std::string& path, VideoSize size) : output_(path) {
+  // The pool first: if it cannot be made, no ffmpeg has been started. It
+  // sends nothing before the first frame, once the socket is there.
+  const unsigned cores = usable_cores();
+  const unsigned threads = std::clamp(cores / 4, 1u, kMostPictureThreads);
+  const VideoPixels pixels = video_pixels_for(path);
+  pool_ = std::make_unique<FramePool>(
+      threads, threads + 2,
+      [size, pixels](const platform::RgbImage& image, std::string& picture) {
+        make_video_picture(image, size, pixels, picture);
+      },
+      [this](std::uint64_t frame, const std::string& picture) { send(frame, picture); });
   int ends[2];
   // A socket rather than a pipe: a send to an ffmpeg that has gone fails
   // with EPIPE (MSG_NOSIGNAL) instead of raising SIGPIPE in the whole process.
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
     throw RecordingFailed("cannot write " + path + ": cannot make a socket for ffmpeg: " + std::strerror(errno));
   }
-  const unsigned cores = usable_cores();
   std::vector<std::string> args = ffmpeg_arguments(path, size, std::min(cores, kMostEncoderThreads));
   // ffmpeg writes the temporary (made empty, and replaced by it: -y), which
   // goes in place once ffmpeg has finished it.
@@ -184,14 +194,6 @@ VideoRecorder::VideoRecorder(const std::string& ffmpeg, const std::string& path,
     throw RecordingFailed("cannot write " + path + ": cannot start " + ffmpeg + ": " + std::strerror(spawned));
   }
   socket_ = ends[0];
-  const unsigned threads = std::clamp(cores / 4, 1u, kMostPictureThreads);
-  const VideoPixels pixels = video_pixels_for(path);
-  pool_ = std::make_unique<FramePool>(
-      threads, threads + 2,
-      [size, pixels](const platform::RgbImage& image, std::string& picture) {
-        make_video_picture(image, size, pixels, picture);
-      },
-      [this](std::uint64_t frame, const std::string& picture) { send(frame, picture); });
 }
 
 VideoRecorder::~VideoRecorder() {

@@ -58,7 +58,8 @@ void BM_WindowScaleWholeFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(window.data());
   }
 }
-BENCHMARK(BM_WindowScaleWholeFrame)->Args({320, 200})->Args({720, 400})->Unit(benchmark::kMicrosecond);
+// The last: the inspector's picture, made smaller for a window that cannot hold it.
+BENCHMARK(BM_WindowScaleWholeFrame)->Args({320, 200})->Args({720, 400})->Args({1520, 964})->Unit(benchmark::kMicrosecond);
 
 void BM_WindowScaleChangedRows(benchmark::State& state) {
   // A quarter of the rows differ from the frame before, as in the show.

@@ -99,7 +99,14 @@ png_seconds=$(seconds "$bin" --headless --keys "$record_keys" --record "$work/fr
 recorded_frames=$(find "$work/frames" -name 'frame-*.png' | wc -l)
 rm -rf "$work/frames"
 display_seconds=$(fmt "%.1f" "$(awk -v n="$recorded_frames" 'BEGIN { print n / (25175000 / 359200) }')")
-png_row="$(fmt "%.2f" "$(awk -v s="$png_seconds" -v n="$recorded_frames" 'BEGIN { print 1000 * s / n }')") ms a frame ($(fmt "%.1f" "$png_seconds") s)"
+# per_frame SECONDS: milliseconds a recorded frame, and the whole time.
+per_frame() { echo "$(fmt "%.2f" "$(awk -v s="$1" -v n="$recorded_frames" 'BEGIN { print 1000 * s / n }')") ms a frame ($(fmt "%.1f" "$1") s)"; }
+png_row="$(per_frame "$png_seconds") on all $(nproc) cores"
+if command -v taskset >/dev/null && (($(nproc) >= 4)); then
+  png4_seconds=$(seconds taskset -c 0-3 "$bin" --headless --keys "$record_keys" --record "$work/frames4")
+  rm -rf "$work/frames4"
+  png_row="$png_row / $(per_frame "$png4_seconds") on 4"
+fi
 if command -v ffmpeg >/dev/null; then
   progress "recording MP4 and WebM"
   mp4_seconds=$(seconds "$bin" --headless --keys "$record_keys" --record "$work/show.mp4")

@@ -218,6 +218,10 @@ const Mapping kMappings[] = {
     {320, 200, {0, 2, 4, 5, 7}, 8},                                                // 0.625: some skipped
     {200, 150, {0, 2, 3}, 4},                                                      // 0.75
     {720, 1600, {0, 0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 6, 7, 7, 8, 8}, 9},  // the video's width
+    {1520, 1520, {0}, 1},                                                          // the inspector at its size
+    {964, 964, {0}, 1},
+    {1520, 1140, {0, 2, 3}, 4},                                                    // and in a smaller window
+    {964, 723, {0, 2, 3}, 4},
 };
 
 std::vector<int> sources_of(int from, int to) {
@@ -238,7 +242,8 @@ TEST(PictureScalerTest, EveryOutputPixelIsTheFramePixelNearestItsCentre) {
     int frame_width, frame_height, width, height;
   };
   for (const Size& s :
-       {Size{320, 200, 960, 720}, Size{720, 400, 960, 720}, Size{320, 400, 1280, 960}, Size{320, 200, 200, 150}}) {
+       {Size{320, 200, 960, 720}, Size{720, 400, 960, 720}, Size{320, 400, 1280, 960}, Size{320, 200, 200, 150},
+        Size{1520, 964, 1520, 964}, Size{1520, 964, 1140, 723}}) {
     const platform::RgbImage frame = telling_image(s.frame_width, s.frame_height);
     std::vector<std::uint32_t> out(static_cast<std::size_t>(s.width) * s.height);
     PictureScaler scaler;

@@ -12,15 +12,34 @@ std::vector<int> nearest_sources(int from, int to) {
   return map;
 }
 
+const std::uint32_t* PictureScaler::output_row(const platform::RgbImage& frame, int source) {
+  const std::uint32_t* src = frame.pixels.data() + static_cast<std::size_t>(source) * frame.width;
+  if (to_width_ == frame.width) return src;  // at its own size, as it is
+  if (source == widened_) return row_.data();
+  std::uint32_t* out = row_.data();
+  if (repeat_ > 0) {
+    for (int x = 0; x < frame.width; ++x) {
+      const std::uint32_t pixel = src[x];
+      for (int n = repeat_; n > 0; --n) *out++ = pixel;
+    }
+  } else {
+    // An output pixel at a time, without a branch: other scales skip or
+    // repeat source pixels irregularly (the inspector's picture in a
+    // smaller window), which a loop over source pixels mispredicts.
+    const int* column = source_column_.data();
+    for (int x = 0; x < to_width_; ++x) out[x] = src[column[x]];
+  }
+  widened_ = source;
+  return row_.data();
+}
+
 const std::vector<RowBand>& PictureScaler::draw(const platform::RgbImage& frame, const platform::RgbImage* before,
                                                 std::uint32_t* dst, std::size_t pitch, int width, int height) {
   bands_.clear();
   if (width <= 0 || height <= 0 || frame.width <= 0 || frame.height <= 0) return bands_;
   if (frame.width != from_width_ || width != to_width_) {
-    // Each source pixel's run of output pixels; nearest sampling never
-    // skips a source pixel when enlarging, and shrinking gives runs of 0.
-    runs_.assign(static_cast<std::size_t>(frame.width), 0);
-    for (const int source : nearest_sources(frame.width, width)) ++runs_[source];
+    source_column_ = nearest_sources(frame.width, width);
+    repeat_ = width % frame.width == 0 ? width / frame.width : 0;
     row_.resize(static_cast<std::size_t>(width));
     from_width_ = frame.width;
     to_width_ = width;
@@ -42,21 +61,12 @@ const std::vector<RowBand>& PictureScaler::draw(const platform::RgbImage& frame,
   }
 
   auto* bytes = reinterpret_cast<std::uint8_t*>(dst);
-  int widened = -1;  // the frame row in row_
+  widened_ = -1;
   for (int y = 0; y < height; ++y) {
     const int source = source_row_[y];
     if (!changed_[source]) continue;
-    if (source != widened) {
-      const std::uint32_t* src = frame.pixels.data() + static_cast<std::size_t>(source) * frame.width;
-      const std::uint16_t* run = runs_.data();
-      std::uint32_t* out = row_.data();
-      for (int x = 0; x < frame.width; ++x) {
-        const std::uint32_t pixel = src[x];
-        for (unsigned n = run[x]; n > 0; --n) *out++ = pixel;
-      }
-      widened = source;
-    }
-    std::memcpy(bytes + static_cast<std::size_t>(y) * pitch, row_.data(), row_.size() * sizeof(std::uint32_t));
+    std::memcpy(bytes + static_cast<std::size_t>(y) * pitch, output_row(frame, source),
+                static_cast<std::size_t>(width) * sizeof(std::uint32_t));
     if (!bands_.empty() && bands_.back().end == y) {
       bands_.back().end = y + 1;
     } else {

@@ -35,13 +35,18 @@ class PictureScaler {
                                    std::uint32_t* dst, std::size_t pitch, int width, int height);
 
  private:
+  // Source row `source` at the output's width.
+  const std::uint32_t* output_row(const platform::RgbImage& frame, int source);
+
   int from_width_ = -1;
   int from_height_ = -1;
   int to_width_ = -1;
   int to_height_ = -1;
-  std::vector<std::uint16_t> runs_;  // output pixels per source pixel of a row
+  std::vector<int> source_column_;  // for each output pixel of a row, its source pixel
+  int repeat_ = 0;                  // output pixels per source pixel, where the scale is a whole number
   std::vector<int> source_row_;
   std::vector<std::uint32_t> row_;  // the output row last widened
+  int widened_ = -1;                // the source row in row_
   std::vector<bool> changed_;       // frame rows that differ from `before`
   std::vector<RowBand> bands_;
 };

@@ -70,12 +70,12 @@ else
   echo "fish not installed: its completion not checked"
 fi
 
-# --- zsh: the script parses, and _arguments has a spec for every option,
+# --- zsh: the script parses, and _arguments has an entry for every option,
 # with the choices in it.
 if command -v zsh >/dev/null; then
   zsh -n "$folder/zsh/_unchained" || fail "zsh cannot parse its completion"
   for option in "${!type_of[@]}"; do
-    grep -qE "^  '\\*?$option[=[]" "$folder/zsh/_unchained" || fail "zsh has no spec for $option"
+    grep -qE "^  '\\*?$option[=[]" "$folder/zsh/_unchained" || fail "zsh has no _arguments entry for $option"
     type=${type_of[$option]}
     if [[ $(value_kind "$type") == choices ]]; then
       grep -qF "($(echo "${type//|/ }"))'" "$folder/zsh/_unchained" || fail "zsh does not offer $type after $option"

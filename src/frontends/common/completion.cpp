@@ -21,7 +21,7 @@ struct OptionEntry {
   std::vector<std::string> names;  // with their dashes: -h, --help
   std::string description;         // the help text on one line
   ValueKind value = ValueKind::none;
-  std::string placeholder;          // the type name, as --help shows it
+  std::string placeholder;           // the type name, as --help shows it
   std::vector<std::string> choices;  // for ValueKind::choices
   bool repeatable = false;
 };
@@ -122,8 +122,9 @@ std::string bash_script(const std::vector<OptionEntry>& table) {
   }
   std::string cases = choice_cases;
   if (!file_names.empty())
-    cases += "    " + joined(file_names, "|") +
-             ")\n      compopt -o filenames 2>/dev/null\n      COMPREPLY=($(compgen -f -- \"$cur\"))\n      return ;;\n";
+    cases +=
+        "    " + joined(file_names, "|") +
+        ")\n      compopt -o filenames 2>/dev/null\n      COMPREPLY=($(compgen -f -- \"$cur\"))\n      return ;;\n";
   if (!other_names.empty()) cases += "    " + joined(other_names, "|") + ")\n      return ;;\n";
   return "# bash completion for unchained, written by: unchained --completion bash\n"
          "_unchained() {\n"
@@ -142,32 +143,28 @@ std::string bash_script(const std::vector<OptionEntry>& table) {
 std::string zsh_value(const OptionEntry& entry) {
   const std::string message = ":" + zsh_escaped(entry.placeholder) + ":";
   switch (entry.value) {
-    case ValueKind::choices:
-      return message + "(" + joined(entry.choices, " ") + ")";
-    case ValueKind::files:
-      return message + "_files";
-    case ValueKind::other:
-      return message + " ";
-    case ValueKind::none:
-      break;
+    case ValueKind::choices: return message + "(" + joined(entry.choices, " ") + ")";
+    case ValueKind::files: return message + "_files";
+    case ValueKind::other: return message + " ";
+    case ValueKind::none: break;
   }
   return "";
 }
 
 std::string zsh_script(const std::vector<OptionEntry>& table) {
-  std::string specs;
+  std::string arguments;  // one _arguments entry a line
   for (const OptionEntry& entry : table)
     for (const std::string& name : entry.names) {
       const bool takes_value = entry.value != ValueKind::none;
-      const std::string spec = std::string(entry.repeatable ? "*" : "") + name +
-                               (takes_value && name.starts_with("--") ? "=" : "") + "[" +
-                               zsh_escaped(entry.description) + "]" + zsh_value(entry);
-      specs += " \\\n  " + sh_quoted(spec);
+      const std::string argument = std::string(entry.repeatable ? "*" : "") + name +
+                                   (takes_value && name.starts_with("--") ? "=" : "") + "[" +
+                                   zsh_escaped(entry.description) + "]" + zsh_value(entry);
+      arguments += " \\\n  " + sh_quoted(argument);
     }
   return "#compdef unchained\n"
          "# zsh completion for unchained, written by: unchained --completion zsh\n"
          "_arguments -s" +
-         specs + "\n";
+         arguments + "\n";
 }
 
 std::string fish_script(const std::vector<OptionEntry>& table) {

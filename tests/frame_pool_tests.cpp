@@ -25,11 +25,14 @@
 #include "frontends/common/output_file.h"
 #include "frontends/common/png_folder.h"
 #include "frontends/common/png_writer.h"
+#include "temp_folder.h"
 
 namespace unchained::frontends {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::contents;
+using test_support::TempFolder;
 
 // A frame that tells its number in every pixel; `size` pixels.
 platform::RgbImage numbered_frame(std::uint32_t number, int width = 16, int height = 4) {
@@ -219,28 +222,6 @@ TEST(FramePoolTest, FramesInHandAreEmittedBeforeThePoolGoes) {
 }
 
 // ---------------------------------------------------------------- a folder of PNGs
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "unchained-pool-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Frames of the three sizes, each pixel different, some repeated.
 std::vector<platform::RgbImage> varied_frames() {

@@ -20,29 +20,13 @@
 #include "frontends/common/key_script.h"
 #include "frontends/common/screen_file.h"
 #include "frontends/common/video_recorder.h"
+#include "temp_folder.h"
 
 namespace unchained::frontends {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "unchained-input-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempFolder;
 
 TEST(InputFileTest, OnlyARegularFileWithinTheLimitIsReadAndEveryOtherIsRefusedAtOnce) {
   TempFolder folder;

@@ -27,11 +27,13 @@
 #include "frontends/native/run.h"
 #include "platform/dos.h"
 #include "platform/vga/display_frame.h"
+#include "temp_folder.h"
 
 namespace unchained {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::TempFolder;
 
 std::string row_text(const platform::TextScreen& screen, int row) {
   std::string text;
@@ -145,22 +147,6 @@ TEST(RunEndTest, TheFadeRunsDownThenTheReportStaysOnTheScreenWithThePromptAndABl
 }
 
 // ------------------------------------------------------ the headless tail
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string name = (fs::temp_directory_path() / "unchained-end-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    path_ = name;
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::uint64_t lines_starting(const fs::path& file, const std::string& start) {
   std::ifstream in(file);

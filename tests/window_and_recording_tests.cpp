@@ -26,29 +26,13 @@
 #include "frontends/common/png_writer.h"
 #include "frontends/common/video_picture.h"
 #include "frontends/common/video_recorder.h"
+#include "temp_folder.h"
 
 namespace unchained::frontends {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh empty folder, removed with everything in it at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "unchained-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempFolder;
 
 // An image whose every pixel tells its position.
 platform::RgbImage telling_image(int width, int height) {
@@ -218,9 +202,10 @@ const Mapping kMappings[] = {
     {320, 200, {0, 2, 4, 5, 7}, 8},                                                // 0.625: some skipped
     {200, 150, {0, 2, 3}, 4},                                                      // 0.75
     {720, 1600, {0, 0, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 6, 7, 7, 8, 8}, 9},  // the video's width
-    {1520, 1520, {0}, 1},                                                          // the inspector at its size
+    // The inspector's picture at its own size, and in a smaller window.
+    {1520, 1520, {0}, 1},
     {964, 964, {0}, 1},
-    {1520, 1140, {0, 2, 3}, 4},                                                    // and in a smaller window
+    {1520, 1140, {0, 2, 3}, 4},
     {964, 723, {0, 2, 3}, 4},
 };
 
@@ -241,9 +226,8 @@ TEST(PictureScalerTest, EveryOutputPixelIsTheFramePixelNearestItsCentre) {
   struct Size {
     int frame_width, frame_height, width, height;
   };
-  for (const Size& s :
-       {Size{320, 200, 960, 720}, Size{720, 400, 960, 720}, Size{320, 400, 1280, 960}, Size{320, 200, 200, 150},
-        Size{1520, 964, 1520, 964}, Size{1520, 964, 1140, 723}}) {
+  for (const Size& s : {Size{320, 200, 960, 720}, Size{720, 400, 960, 720}, Size{320, 400, 1280, 960},
+                        Size{320, 200, 200, 150}, Size{1520, 964, 1520, 964}, Size{1520, 964, 1140, 723}}) {
     const platform::RgbImage frame = telling_image(s.frame_width, s.frame_height);
     std::vector<std::uint32_t> out(static_cast<std::size_t>(s.width) * s.height);
     PictureScaler scaler;

@@ -6,15 +6,10 @@
 # nothing still runs the window when the user asks for it by name.
 #   tests/no_display_test.sh path/to/unchained
 set -u
+source "$(dirname "$0")/checks.sh"
 bin=$(realpath "$1")
 work=$(mktemp -d)
-t() { tmux -S "$work/tmux.socket" "$@"; }
 trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
-passes=0
-failures=0
-check() {  # check NAME CONDITION-STATUS [DETAIL]
-  if [[ $2 -eq 0 ]]; then passes=$((passes + 1)); else echo "FAIL: $1${3:+: $3}"; failures=$((failures + 1)); fi
-}
 no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER)
 
 # No terminal either (setsid: no controlling terminal), with and without
@@ -50,23 +45,15 @@ fi
 
 # At a terminal: the intro is shown there, from the loader screen to the
 # report on the screen the user returns to.
-wait_for() {  # wait_for NAME TEXT: until the pane shows TEXT
-  local end=$((SECONDS + 30))
-  while ((SECONDS < end)); do
-    t capture-pane -p -t "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 t new-session -d -s fallback -x 100 -y 30 \
   "${no_display[*]} -u XDG_RUNTIME_DIR $bin 2>$work/fallback.err; echo \"exit \$?\"; exec sleep 600"
-wait_for fallback "if you're a member press"
+pane_shows fallback "if you're a member press"
 check "at a terminal the loader screen is shown there" $?
 t send-keys -t fallback Escape
-wait_for fallback $'\u2580'
+pane_shows fallback $'\u2580'
 check "the show is drawn there" $?
 t send-keys -t fallback Escape
-wait_for fallback "exit 0"
+pane_shows fallback "exit 0"
 check "Escape ends it with exit code 0" $? "$(t capture-pane -p -t fallback | tail -3)"
 check "the report is left on the terminal" "$(t capture-pane -p -t fallback | grep -q ip00167; echo $?)"
 check "nothing on standard error" "$([[ ! -s $work/fallback.err ]]; echo $?)" "$(head -c 300 "$work/fallback.err")"
@@ -75,10 +62,9 @@ check "nothing on standard error" "$([[ ! -s $work/fallback.err ]]; echo $?)" "$
 # terminal to take over, so the one line again.
 t new-session -d -s redirected -x 100 -y 30 \
   "${no_display[*]} $bin >$work/redirected.out 2>$work/redirected.err; echo \"exit \$?\"; exec sleep 600"
-wait_for redirected "exit "
+pane_shows redirected "exit "
 check "standard output redirected: exit 1 with the one line" \
   "$(t capture-pane -p -t redirected | grep -q 'exit 1' && [[ $(wc -l <"$work/redirected.err") -eq 1 ]]; echo $?)" \
   "$(cat "$work/redirected.err")"
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+checks_done

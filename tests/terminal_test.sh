@@ -7,17 +7,11 @@
 # signal and a stop.
 #   tests/terminal_test.sh path/to/unchained
 set -u
+source "$(dirname "$0")/checks.sh"
 bin=$(realpath "$1")
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 77; }
 work=$(mktemp -d)
-# A server of our own, apart from any the user runs.
-t() { tmux -S "$work/tmux.socket" "$@"; }
 trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
-passes=0
-failures=0
-check() {  # check NAME CONDITION-STATUS [DETAIL]
-  if [[ $2 -eq 0 ]]; then passes=$((passes + 1)); else echo "FAIL: $1${3:+: $3}"; failures=$((failures + 1)); fi
-}
 
 loader_text="if you're a member press"
 upper_half=$'\u2580'
@@ -32,17 +26,8 @@ start() {
   t new-session -d -s "$name" -x "$columns" -y "$rows" \
     "trap true INT; stty -g >$work/$name.before; $bin --terminal $* >$work/$name.out 2>$work/$name.err; echo \$? >$work/$name.code; stty -g >$work/$name.after; exec sleep 600"
 }
-pane() { t capture-pane -p -t "$1"; }
 flags() { t display -p -t "$1" '#{alternate_on} #{cursor_flag} #{keypad_flag}'; }
 program_pid() { pgrep -P "$(t display -p -t "$1" '#{pane_pid}')" -x unchained; }
-wait_for() {  # wait_for NAME TEXT [SECONDS]: until the pane shows TEXT
-  local end=$((SECONDS + ${3:-30}))
-  while ((SECONDS < end)); do
-    pane "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 wait_end() {  # wait_end NAME: until the program has ended; prints its exit code
   local end=$((SECONDS + 30))
   while ((SECONDS < end)); do
@@ -59,13 +44,13 @@ given_back() {  # given_back NAME: the terminal as it was before the run
 # blocks; Space freezes it; Escape ends it; the report is in the file, the
 # terminal as before.
 start run 160 50
-wait_for run "$loader_text"
+pane_shows run "$loader_text"
 check "the loader screen is drawn as text" $?
 check "while running: alternate screen, no cursor, keypad application mode" "$([[ $(flags run) == "1 0 1" ]]; echo $?)" "$(flags run)"
 # tmux would take the graphics query for the pane's title: it is not asked.
 check "inside tmux the graphics protocol is not asked for" "$([[ $(t display -p -t run '#{pane_title}') != *Gi=* ]]; echo $?)"
 t send-keys -t run Escape
-wait_for run "$upper_half"
+pane_shows run "$upper_half"
 check "the show is drawn in half blocks" $?
 sleep 1
 left_margin=$(pane run | sed -n '25p' | cut -c1-13)
@@ -92,11 +77,11 @@ check "the terminal is given back" "$(given_back run; echo $?)" "$(flags run)"
 # Standard output on the terminal itself: the report appears on the screen
 # the user returns to.
 t new-session -d -s console -x 160 -y 50 "$bin --terminal; echo done; exec sleep 600"
-wait_for console "$loader_text"
+pane_shows console "$loader_text"
 t send-keys -t console Escape
-wait_for console "$upper_half"
+pane_shows console "$upper_half"
 t send-keys -t console Escape
-wait_for console done
+pane_shows console done
 check "the report printed to the terminal is on the main screen" "$(pane console | grep -q 'ip00167'; echo $?)"
 
 # Ways out by signal: the terminal is given back, the signal still ends the run.
@@ -104,7 +89,7 @@ for way in "C-c 130" "TERM 143" "HUP 129" "SEGV 139"; do
   read -r signal expected <<<"$way"
   name=sig$signal
   start "$name" 160 50
-  wait_for "$name" "$loader_text"
+  pane_shows "$name" "$loader_text"
   if [[ $signal == C-c ]]; then t send-keys -t "$name" C-c; else kill -"$signal" "$(program_pid "$name")"; fi
   code=$(wait_end "$name")
   # A sanitizer's own handler reports a SEGV and exits 1 (ASan) or 66 (TSan).
@@ -116,16 +101,16 @@ done
 # Ctrl+Z stops the program and gives the terminal back; continuing takes it
 # again and draws the screen anew.
 start stop 160 50
-wait_for stop "$loader_text"
+pane_shows stop "$loader_text"
 t send-keys -t stop C-z
 sleep 1
 check "stopped: the terminal is given back" "$([[ $(flags stop) == "0 1 0" ]]; echo $?)" "$(flags stop)"
 kill -CONT -- -"$(ps -o pgid= "$(program_pid stop)" | tr -d ' ')"
-wait_for stop "$loader_text" 5
+pane_shows stop "$loader_text" 5
 check "continued: the screen is drawn again" $?
 check "continued: the terminal is taken again" "$([[ $(flags stop) == "1 0 1" ]]; echo $?)" "$(flags stop)"
 t send-keys -t stop Escape
-wait_for stop "$upper_half"
+pane_shows stop "$upper_half"
 t send-keys -t stop Escape
 code=$(wait_end stop)
 check "after a stop the run ends normally" "$([[ $code == 0 ]]; echo $?)" "exit $code"
@@ -134,7 +119,7 @@ check "after a stop the terminal is given back" "$(given_back stop; echo $?)"
 # The most common terminal, 80x24: the loader screen gives up blank rows
 # and stays text, at 24 rows and at 10 (its own ten rows, nothing else).
 start std 80 24
-wait_for std "$loader_text"
+pane_shows std "$loader_text"
 check "80x24: the loader screen is drawn as text" $?
 check "80x24: no half blocks on it" "$(! pane std | grep -qF "$upper_half"; echo $?)"
 t resize-window -t std -x 80 -y 10
@@ -187,5 +172,4 @@ err=$(setsid -w "$bin" --terminal </dev/null 2>&1 >/dev/null)
 code=$?
 check "no terminal: refused in one line" "$([[ $code -eq 1 && $(wc -l <<<"$err") -eq 1 ]]; echo $?)" "exit $code: $err"
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+checks_done

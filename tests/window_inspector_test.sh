@@ -8,27 +8,13 @@
 # F12 writes it with square pixels; P goes on, and the program's keys
 # reach it again. Skipped without xvfb-run or xdotool.
 set -u
+source "$(dirname "$0")/checks.sh"
 bin=$(realpath "$1")
 compare=$(realpath "$2")
-if [[ -z "${UNCHAINED_UNDER_XVFB:-}" ]]; then
-  command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
-  command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-  UNCHAINED_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$@"
-fi
+under_xvfb 1600x1000 "$0" "$@"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
-passes=0
-check() {  # check WHAT CONDITION...
-  local what=$1
-  shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
-wait_for() {  # up to ten seconds
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 window_of() { timeout 10 xdotool search --sync --onlyvisible --name '^unchained$' 2>/dev/null | head -1; }
 script=0:-esc
 title_rows=20  # the title line says whether the frame was replayed
@@ -64,26 +50,25 @@ xdotool windowfocus --sync "$id"
 xdotool mousemove 1 1  # off the picture: no DAC entry hovered, as in the headless shots
 sleep 1
 xdotool key p g 6 0 0 Return
-check "G 600 runs the show on to frame 600 and pauses there" shows_soon 600
-check "the screenshot has square pixels" square_pixels "$(newest_screenshot)"
+check_that "G 600 runs the show on to frame 600 and pauses there" shows_soon 600
+check_that "the screenshot has square pixels" square_pixels "$(newest_screenshot)"
 xdotool key Left
-check "Left steps back to frame 599, replayed" wait_for shows 599
+check_that "Left steps back to frame 599, replayed" wait_for shows 599
 xdotool key shift+Left
-check "Shift+Left steps back ten frames, to 589" wait_for shows 589
+check_that "Shift+Left steps back ten frames, to 589" wait_for shows 589
 xdotool key Right
-check "Right steps forward, to 590" wait_for shows 590
+check_that "Right steps forward, to 590" wait_for shows 590
 xdotool key g 6 0 0 Return
-check "G 600 goes back to the frame the run waits at" wait_for shows 600
+check_that "G 600 goes back to the frame the run waits at" wait_for shows 600
 xdotool key p
 sleep 1
-check "P goes on: the run is past frame 600" bash -c "! '$compare' '$(screenshot)' frame-600.png $title_rows >/dev/null"
+check_that "P goes on: the run is past frame 600" bash -c "! '$compare' '$(screenshot)' frame-600.png $title_rows >/dev/null"
 xdotool key Escape
-check "Esc reaches the program again, whose show ends with its report" wait_for test -s out
+check_that "Esc reaches the program again, whose show ends with its report" wait_for test -s out
 sleep 1
 xdotool key a
 wait "$pid"
 code=$?
-check "a key on the final screen ends the run (exit $code)" test "$code" -eq 0
+check_that "a key on the final screen ends the run (exit $code)" test "$code" -eq 0
 [[ $failures -eq 0 ]] || cat err
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+checks_done

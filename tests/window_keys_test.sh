@@ -7,27 +7,12 @@
 # by SIGTERM stops at once with SIGTERM's exit code, 143, and writes its
 # timing log. Skipped without xvfb-run or xdotool.
 set -u
+source "$(dirname "$0")/checks.sh"
 bin=$(realpath "$1")
-if [[ -z "${UNCHAINED_UNDER_XVFB:-}" ]]; then
-  command -v xvfb-run >/dev/null || { echo "xvfb-run is not installed"; exit 77; }
-  command -v xdotool >/dev/null || { echo "xdotool is not installed"; exit 77; }
-  UNCHAINED_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
-fi
+under_xvfb 1024x768 "$0" "$@"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-failures=0
-passes=0
-check() {  # check WHAT CONDITION...
-  local what=$1
-  shift
-  if "$@"; then passes=$((passes + 1)); else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
-# wait_for COMMAND...: up to ten seconds for it to succeed.
-wait_for() {
-  for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 window_of() { timeout 10 xdotool search --sync --onlyvisible --name '^unchained$' 2>/dev/null | head -1; }
 png_width() { od -An -tu1 -j16 -N4 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 }'; }
 is_text_frame() { [[ -s "$1" && "$(png_width "$1")" == 720 ]]; }
@@ -39,36 +24,35 @@ pid=$!
 id=$(window_of)
 xdotool windowfocus --sync "$id"
 xdotool key F12
-check "F12 writes the next free number" wait_for test -s unchained-0002.png
-check "the screenshot is a PNG with its pixel aspect" is_png_with_aspect unchained-0002.png
-check "an existing screenshot is kept" test "$(cat unchained-0001.png)" = keep
+check_that "F12 writes the next free number" wait_for test -s unchained-0002.png
+check_that "the screenshot is a PNG with its pixel aspect" is_png_with_aspect unchained-0002.png
+check_that "an existing screenshot is kept" test "$(cat unchained-0001.png)" = keep
 xdotool key F11 alt+Return F12
-check "a second screenshot" wait_for test -s unchained-0003.png
+check_that "a second screenshot" wait_for test -s unchained-0003.png
 xdotool key Escape
 sleep 1
 xdotool key Escape
-check "Esc reaches the program, whose show then ends by itself with its report" wait_for grep -q ip00167 out
+check_that "Esc reaches the program, whose show then ends by itself with its report" wait_for grep -q ip00167 out
 sleep 1
-check "the window holds the final screen" kill -0 "$pid"
+check_that "the window holds the final screen" kill -0 "$pid"
 xdotool key F12
-check "what it holds is the text screen (the report's)" wait_for is_text_frame unchained-0004.png
+check_that "what it holds is the text screen (the report's)" wait_for is_text_frame unchained-0004.png
 xdotool key a
-check "until a key is pressed" wait_for bash -c "! kill -0 $pid 2>/dev/null"
+check_that "until a key is pressed" wait_for bash -c "! kill -0 $pid 2>/dev/null"
 wait "$pid"
 code=$?
-check "the run ends with the program's exit code, 0 (got $code)" test "$code" -eq 0
+check_that "the run ends with the program's exit code, 0 (got $code)" test "$code" -eq 0
 
 "$bin" --raster --integer-scale --timing-log timing.csv >out 2>err &
 pid=$!
 window_of >/dev/null
 sleep 1
 kill -TERM "$pid"
-check "a run ended from outside stops at once" wait_for bash -c "! kill -0 $pid 2>/dev/null"
+check_that "a run ended from outside stops at once" wait_for bash -c "! kill -0 $pid 2>/dev/null"
 wait "$pid"
 code=$?
-check "with exit code 143, SIGTERM's (got $code), and nothing said ($(cat err))" test "$code" -eq 143 -a ! -s err
-check "frames were handed over and presented" \
+check_that "with exit code 143, SIGTERM's (got $code), and nothing said ($(cat err))" test "$code" -eq 143 -a ! -s err
+check_that "frames were handed over and presented" \
   test "$(grep -c '^handed,' timing.csv)" -gt 10 -a "$(grep -c '^presented,' timing.csv)" -gt 10
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]]
+checks_done

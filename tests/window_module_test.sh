@@ -9,16 +9,11 @@
 # environment can give it another.
 #   window_module_test.sh path/to/unchained path/to/cmake build-folder
 set -u
+source "$(dirname "$0")/checks.sh"
 bin=$(realpath "$1") cmake=$2 build=$3
 module=$(dirname "$bin")/unchained-window.so
 work=$(mktemp -d)
-t() { tmux -S "$work/tmux.socket" "$@"; }
 trap 't kill-server 2>/dev/null; rm -rf "$work"' EXIT
-passes=0
-failures=0
-check() {  # check NAME CONDITION-STATUS [DETAIL]
-  if [[ $2 -eq 0 ]]; then passes=$((passes + 1)); else echo "FAIL: $1${3:+: $3}"; failures=$((failures + 1)); fi
-}
 no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR)
 
 needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' '; }
@@ -97,24 +92,16 @@ check "installed: and finds no display" "$(grep -q '^unchained: no display' "$wo
 
 # At a terminal: --terminal loads no SDL, and without a module the window
 # run falls back to the terminal, silently.
-wait_for() {  # wait_for NAME TEXT: until the pane shows TEXT
-  local end=$((SECONDS + 30))
-  while ((SECONDS < end)); do
-    t capture-pane -p -t "$1" | grep -qF -- "$2" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 if command -v tmux >/dev/null; then
   t new-session -d -s terminal -x 100 -y 30 \
     "LD_DEBUG=libs LD_DEBUG_OUTPUT=$work/ld.terminal $bin --terminal --exit-at-end --keys 2:-esc,2:-esc 2>$work/terminal.err; echo \"exit \$?\"; exec sleep 600"
-  wait_for terminal "exit 0"
+  pane_shows terminal "exit 0"
   check "--terminal: the run ends with exit 0" $? "$(t capture-pane -p -t terminal | tail -3)"
   check "--terminal: the traced run loaded the program's libraries" "$(loaded terminal | grep -q libpng; echo $?)"
   check "--terminal: SDL not loaded" "$(! sdl_loaded terminal; echo $?)" "$(loaded terminal | grep SDL)"
   t new-session -d -s fallback -x 100 -y 30 \
     "LD_DEBUG=libs LD_DEBUG_OUTPUT=$work/ld.fallback $copy/unchained --exit-at-end --keys 2:-esc,2:-esc 2>$work/fallback.err; echo \"exit \$?\"; exec sleep 600"
-  wait_for fallback "exit 0"
+  pane_shows fallback "exit 0"
   check "no module at a terminal: the run is shown there" $? "$(t capture-pane -p -t fallback | tail -3)"
   check "no module at a terminal: nothing on standard error" "$([[ ! -s $work/fallback.err ]]; echo $?)" \
     "$(head -c 300 "$work/fallback.err")"
@@ -135,6 +122,5 @@ else
   echo "xvfb-run is not installed: no window was opened"
 fi
 
-echo "$passes passed, $failures failed"
-[[ $failures -eq 0 ]] || exit 1
+checks_done || exit 1
 command -v tmux >/dev/null && command -v xvfb-run >/dev/null || exit 77

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontends/common/picture_layout.h"
 #include "platform/vga/display_aspect.h"
 
 namespace unchained::frontends {
@@ -20,22 +21,16 @@ PictureFit fit_picture(int columns, int rows) {
 }
 
 CellRect fit_picture_cells(int columns, int rows, int cell_width, int cell_height) {
-  constexpr platform::DisplayAspect kAspect = platform::kDisplayAspect;
   CellRect fit;
   if (columns <= 0 || rows <= 0) return fit;
   if (cell_width <= 0 || cell_height <= 0) {
     cell_width = 1;
     cell_height = 2;
   }
-  // In pixels: as wide as it goes, or as tall.
-  const long long width = static_cast<long long>(columns) * cell_width;
-  const long long height = static_cast<long long>(rows) * cell_height;
-  const bool as_tall = width * kAspect.height >= height * kAspect.width;
-  const long long picture_width = as_tall ? height * kAspect.width / kAspect.height : width;
-  const long long picture_height = as_tall ? height : width * kAspect.height / kAspect.width;
-  // To the nearest whole cell, within the terminal.
-  fit.columns = static_cast<int>(std::clamp((picture_width + cell_width / 2) / cell_width, 1LL, 1LL * columns));
-  fit.rows = static_cast<int>(std::clamp((picture_height + cell_height / 2) / cell_height, 1LL, 1LL * rows));
+  // In pixels, then to the nearest whole cell, within the terminal.
+  const PictureRect picture = four_by_three(columns * cell_width, rows * cell_height);
+  fit.columns = std::clamp((picture.width + cell_width / 2) / cell_width, 1, columns);
+  fit.rows = std::clamp((picture.height + cell_height / 2) / cell_height, 1, rows);
   fit.left = (columns - fit.columns) / 2;
   fit.top = (rows - fit.rows) / 2;
   return fit;

@@ -129,7 +129,8 @@ void FrontEnd::write_outputs(const platform::DisplayFrame& frame) {
     for (std::size_t i = 0; i < options_.shots.size(); ++i) {
       if (options_.shots[i].frame != frame.number()) continue;
       shots_taken_.insert(i);
-      write_png(options_.shots[i].path, output_pixels(frame), output_density(output_pixels(frame)));
+      const platform::RgbImage& image = output_pixels(frame);
+      write_png(options_.shots[i].path, image, pixel_density(image, picture_ != nullptr));
     }
     if (options_.record_dir) record_frame(frame.number(), output_pixels(frame));
     if (options_.record_video) record_video(pixels(frame));
@@ -146,11 +147,6 @@ void FrontEnd::record_frame(std::uint64_t n, const platform::RgbImage& image) {
     png_folder_ = std::make_unique<PngFolder>(*options_.record_dir, picture_ != nullptr);
   }
   png_folder_->add(n, image);
-}
-
-// The display's frames are shown at 4:3, a picture of the machine as drawn.
-PixelDensity FrontEnd::output_density(const platform::RgbImage& image) const {
-  return picture_ ? PixelDensity{1, 1} : density_for_four_by_three(image.width, image.height);
 }
 
 void FrontEnd::record_video(const platform::RgbImage& image) {

@@ -20,7 +20,6 @@
 #include "frontends/common/exit_codes.h"
 #include "frontends/common/frame_picture.h"
 #include "frontends/common/png_folder.h"
-#include "frontends/common/png_writer.h"
 #include "frontends/common/run_options.h"
 #include "frontends/common/stop_signals.h"
 #include "frontends/common/timing_log.h"
@@ -106,7 +105,6 @@ class FrontEnd : public platform::FrameSink {
   void write_outputs(const platform::DisplayFrame& frame);
   void record_frame(std::uint64_t n, const platform::RgbImage& image);
   void record_video(const platform::RgbImage& image);
-  PixelDensity output_density(const platform::RgbImage& image) const;
   void stop_if_output_failed() const;
   void present_in_tail(const platform::DisplayFrame& frame, platform::KeyboardLine& keyboard);
 

@@ -21,8 +21,7 @@ PngFolder::PngFolder(std::string folder, bool square_pixels, unsigned threads)
       pool_(
           threads, kFramesPerThread * threads + 1,
           [this](const platform::RgbImage& image, std::string& bytes) {
-            bytes = png_bytes(
-                image, square_pixels_ ? PixelDensity{1, 1} : density_for_four_by_three(image.width, image.height));
+            bytes = png_bytes(image, pixel_density(image, square_pixels_));
           },
           [this](std::uint64_t number, const std::string& bytes) {
             OutputFile file(path_of(number));

@@ -94,6 +94,10 @@ PixelDensity density_for_four_by_three(int width, int height) {
   return {across / common, down / common};
 }
 
+PixelDensity pixel_density(const platform::RgbImage& image, bool square_pixels) {
+  return square_pixels ? PixelDensity{1, 1} : density_for_four_by_three(image.width, image.height);
+}
+
 std::string png_bytes(const platform::RgbImage& image) {
   return png_bytes(image, density_for_four_by_three(image.width, image.height));
 }

@@ -19,6 +19,9 @@ struct PixelDensity {
   std::uint32_t down;
 };
 PixelDensity density_for_four_by_three(int width, int height);
+// The image's pixels as drawn (square) for a picture of the machine, or as
+// shown at 4:3 for a display frame.
+PixelDensity pixel_density(const platform::RgbImage& image, bool square_pixels);
 
 // The image as the bytes of an 8-bit RGB PNG file; throws OutputFailed if
 // libpng cannot make one (out of memory).

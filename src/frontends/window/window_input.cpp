@@ -16,8 +16,7 @@ namespace {
 void screenshot(const platform::RgbImage* on_show, bool square_pixels) {
   if (!on_show) return;
   try {
-    const std::filesystem::path written =
-        square_pixels ? write_numbered_png(".", *on_show, PixelDensity{1, 1}) : write_numbered_png(".", *on_show);
+    const std::filesystem::path written = write_numbered_png(".", *on_show, pixel_density(*on_show, square_pixels));
     std::fprintf(stderr, "unchained: screenshot %s\n", written.filename().c_str());
   } catch (const OutputFailed& failure) {
     // The show goes on: a screenshot is the user's, not the command line's.

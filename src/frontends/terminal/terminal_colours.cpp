@@ -77,29 +77,26 @@ std::uint32_t indexed_rgb(unsigned n) {
 
 ColourReducer::ColourReducer(ColourDepth depth) : depth_(depth) {
   if (depth_ == ColourDepth::direct) return;
-  const unsigned first = depth_ == ColourDepth::indexed_256 ? kCubeFirst : 0;
+  first_candidate_ = depth_ == ColourDepth::indexed_256 ? kCubeFirst : 0;
   const unsigned end = depth_ == ColourDepth::indexed_256 ? 256 : kCubeFirst;
-  for (unsigned n = first; n < end; ++n) {
-    candidates_.push_back(n);
-    candidate_lab_.push_back(oklab(indexed_rgb(n)));
-  }
+  for (unsigned n = first_candidate_; n < end; ++n) candidate_lab_.push_back(oklab(indexed_rgb(n)));
   nearest_.assign(std::size_t{1} << (3 * kChannelBits), 0);
 }
 
 unsigned ColourReducer::nearest(std::uint32_t rgb) const {
   const std::array<float, 3> lab = oklab(rgb);
   float best = std::numeric_limits<float>::max();
-  unsigned index = 0;
-  for (std::size_t i = 0; i < candidates_.size(); ++i) {
+  std::size_t index = 0;
+  for (std::size_t i = 0; i < candidate_lab_.size(); ++i) {
     const std::array<float, 3>& c = candidate_lab_[i];
     const float d =
         (lab[0] - c[0]) * (lab[0] - c[0]) + (lab[1] - c[1]) * (lab[1] - c[1]) + (lab[2] - c[2]) * (lab[2] - c[2]);
     if (d < best) {
       best = d;
-      index = candidates_[i];
+      index = i;
     }
   }
-  return index;
+  return first_candidate_ + static_cast<unsigned>(index);
 }
 
 std::uint32_t ColourReducer::reduce(std::uint32_t rgb) {

@@ -46,8 +46,8 @@ class ColourReducer {
   unsigned nearest(std::uint32_t rgb) const;
 
   ColourDepth depth_;
-  std::vector<unsigned> candidates_;  // the palette's indices
-  std::vector<std::array<float, 3>> candidate_lab_;
+  unsigned first_candidate_ = 0;                     // the palette's first index
+  std::vector<std::array<float, 3>> candidate_lab_;  // from it on
   // The nearest index by colour at the DAC's 6 bits a channel, one more
   // than the index once known (0: not yet).
   std::vector<std::uint16_t> nearest_;

@@ -33,13 +33,18 @@ class NumberText {
   std::size_t size_ = 0;
 };
 
-// `value` in decimal, spaces before it up to `width` characters.
-inline NumberText decimal(std::uint64_t value, std::size_t width = 0) {
-  NumberText text;
+// `value`'s decimal digits put before `text`'s characters.
+inline void prepend_decimal(NumberText& text, std::uint64_t value) {
   do {
     text.prepend(static_cast<char>('0' + value % 10));
     value /= 10;
   } while (value != 0);
+}
+
+// `value` in decimal, spaces before it up to `width` characters.
+inline NumberText decimal(std::uint64_t value, std::size_t width = 0) {
+  NumberText text;
+  prepend_decimal(text, value);
   text.pad_to(width, ' ');
   return text;
 }
@@ -64,10 +69,7 @@ inline NumberText fraction(std::uint64_t numerator, std::uint64_t denominator, u
   NumberText text;
   for (unsigned i = 0; i < places; ++i, scaled /= 10) text.prepend(static_cast<char>('0' + scaled % 10));
   if (places) text.prepend('.');
-  do {
-    text.prepend(static_cast<char>('0' + scaled % 10));
-    scaled /= 10;
-  } while (scaled != 0);
+  prepend_decimal(text, scaled);
   text.pad_to(width, ' ');
   return text;
 }

@@ -7,7 +7,7 @@ namespace unchained::platform {
 namespace {
 std::uint32_t bytes_shown(const VgaAdapter& vga) {
   const std::uint8_t max_scan = vga.crtc[kCrtcMaxScanLine];
-  const unsigned row_lines = ((max_scan & kCrtcRowScanBits) + 1u) * (max_scan & kCrtcScanDoubling ? 2u : 1u);
+  const unsigned row_lines = row_scan_lines(max_scan) * scan_line_repeat(max_scan);
   const auto rows = static_cast<std::uint32_t>((kVisibleLines + row_lines - 1) / row_lines);
   const CrtcAddressing addressing = vga.crtc_addressing();
   const std::uint32_t bytes = rows * (addressing.row_advance << addressing.shift);
@@ -22,6 +22,6 @@ PlaneView::PlaneView(const VgaAdapter& vga)
       shown_offset_(vga.crtc_addressing().plane_offset(vga.latched_display_start())),
       shown_bytes_(bytes_shown(vga)),
       map_select_(vga.sequencer[kSeqCharacterMapSelect]),
-      glyph_lines_((vga.crtc[kCrtcMaxScanLine] & kCrtcRowScanBits) + 1u) {}
+      glyph_lines_(row_scan_lines(vga.crtc[kCrtcMaxScanLine])) {}
 
 }  // namespace unchained::platform

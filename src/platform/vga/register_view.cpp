@@ -76,7 +76,7 @@ std::string crtc_meaning(const RegisterFiles& f, std::uint8_t index) {
     case kCrtcOverflow: return "high bits of 06h-18h";
     case kCrtcPresetRowScan: return joined({"rows start at line ", decimal(v & kCrtcRowScanBits)});
     case kCrtcMaxScanLine:
-      return joined({decimal((v & kCrtcRowScanBits) + 1u), " lines a row", v & kCrtcScanDoubling ? ", doubled" : ""});
+      return joined({decimal(row_scan_lines(v)), " lines a row", v & kCrtcScanDoubling ? ", doubled" : ""});
     case kCrtcCursorStart:
       return v & kCrtcCursorOff ? "cursor off" : joined({"cursor from line ", decimal(v & kCrtcRowScanBits)});
     case kCrtcCursorEnd: return joined({"cursor to line ", decimal(v & kCrtcRowScanBits)});

@@ -29,8 +29,8 @@ constexpr std::uint64_t kCharacterBlinkBit = 16;
 
 TextScreen::TextScreen(const VgaAdapter& vga, std::uint64_t frame_number) {
   cell_width_ = (vga.sequencer[kSeqClockingMode] & kSeqEightDotCells) ? 8 : 9;
-  scan_lines_per_row_ = (vga.crtc[kCrtcMaxScanLine] & kCrtcRowScanBits) + 1u;
-  line_repeat_ = (vga.crtc[kCrtcMaxScanLine] & kCrtcScanDoubling) ? 2 : 1;
+  scan_lines_per_row_ = row_scan_lines(vga.crtc[kCrtcMaxScanLine]);
+  line_repeat_ = scan_line_repeat(vga.crtc[kCrtcMaxScanLine]);
   first_row_scan_ = vga.crtc[kCrtcPresetRowScan] & kCrtcRowScanBits;
   line_graphics_ = vga.attribute[kAcModeControl] & kAcLineGraphics;
   // The row scan counter is 5 bits wide and ends a row only on an exact

@@ -112,6 +112,13 @@ inline constexpr std::uint8_t kCrtcProtect = 0x80;              // 11h bit 7
 inline constexpr std::uint8_t kCrtcDoubleWord = 0x40;           // 14h bit 6: double-word addressing
 inline constexpr std::uint8_t kCrtcAddressWrap = 0x20;          // 17h bit 5: word mode takes bit 0 from bit 15, not 13
 inline constexpr std::uint8_t kCrtcByteMode = 0x40;             // 17h bit 6: byte addressing, else word
+// The scan lines of a row as the maximum scan line register (09h) sets
+// them: the row scan counter's values, and each shown once or, with scan
+// doubling, twice.
+constexpr unsigned row_scan_lines(std::uint8_t max_scan_line) { return (max_scan_line & kCrtcRowScanBits) + 1u; }
+constexpr unsigned scan_line_repeat(std::uint8_t max_scan_line) {
+  return (max_scan_line & kCrtcScanDoubling) ? 2u : 1u;
+}
 
 // Graphics controller (3CEh/3CFh).
 inline constexpr std::uint8_t kGraphicsRegisters = 9;

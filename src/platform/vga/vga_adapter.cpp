@@ -29,9 +29,9 @@ void VgaAdapter::refresh_access() {
   fast_planar_ = ((graphics[kGcMisc] >> kGcMemoryMapShift) & 0x03) == 1 &&
                  (sequencer[kSeqMemoryMode] & (kSeqChain4 | kSeqSequential)) == kSeqSequential;
   const std::uint8_t mask = sequencer[kSeqMapMask];
-  std::array<std::uint8_t, 4> bytes{};
-  for (unsigned p = 0; p < kPlanes; ++p) bytes[p] = (mask >> p) & 1 ? 0xFF : 0x00;
-  std::memcpy(&map_mask_bytes_, bytes.data(), 4);
+  map_mask_bytes_ = 0;
+  for (unsigned p = 0; p < kPlanes; ++p)
+    if ((mask >> p) & 1) map_mask_bytes_ |= plane_bytes(p);
   refresh_text_access();
 }
 
@@ -40,7 +40,6 @@ void VgaAdapter::refresh_text_access() {
                (sequencer[kSeqMemoryMode] & (kSeqChain4 | kSeqSequential)) == 0 && (graphics[kGcMode] & kGcOddEven) &&
                !read_compare_ && plain_write_mode0_;
   text_read_plane_ = graphics[kGcReadMap] & 0x02u;
-  for (unsigned odd = 0; odd < 2; ++odd) odd_even_bytes_[odd] = plane_bytes(odd) | plane_bytes(odd + 2);
 }
 
 void VgaAdapter::write_sequencer(std::uint8_t index, std::uint8_t value) {

@@ -141,7 +141,9 @@ class VgaAdapter {
   }
   bool plain_text() const { return fast_text_; }
   PlainText plain_text_access() {
-    return {&memory, text_read_plane_, {map_mask_bytes_ & odd_even_bytes_[0], map_mask_bytes_ & odd_even_bytes_[1]}};
+    return {&memory,
+            text_read_plane_,
+            {map_mask_bytes_ & (plane_bytes(0) | plane_bytes(2)), map_mask_bytes_ & (plane_bytes(1) | plane_bytes(3))}};
   }
   void latch(const PlainText& text, std::uint32_t a) { latches = (*text.planes)[a & ~1u]; }
 
@@ -223,9 +225,8 @@ class VgaAdapter {
   bool read_compare_ = false;
   unsigned read_plane_ = 0;
   std::uint32_t map_mask_bytes_ = 0xFFFFFFFFu;  // the map mask, one byte per plane
-  bool fast_text_ = false;                       // B8000h-BFFFFh odd/even, plain reads and writes
-  unsigned text_read_plane_ = 0;                 // the read map's odd/even pair: 0 or 2
-  std::array<std::uint32_t, 2> odd_even_bytes_{};  // planes 0 and 2, planes 1 and 3: one byte per plane
+  bool fast_text_ = false;                      // B8000h-BFFFFh odd/even, plain reads and writes
+  unsigned text_read_plane_ = 0;                // the read map's odd/even pair: 0 or 2
 };
 
 }  // namespace unchained::platform

@@ -196,7 +196,7 @@ void DisplayFrame::render_text_raster(RgbImage& out) const {
 }
 
 namespace {
-// Adds row y to the spans, joining it to the last one when they touch.
+// Adds `lines` to the spans, joining it to the last one when they touch.
 void add_line(std::vector<LineSpan>& spans, LineSpan lines) {
   if (lines.first >= lines.end) return;
   if (!spans.empty() && spans.back().end == lines.first) {

@@ -15,7 +15,7 @@ cmake_minimum_required(VERSION 3.25)
 set(intro_folders content control input loader shared show)
 # common/'s host-free part, by file name without its extension: the library
 # unchained_frontend_core and the plain headers it uses.
-set(host_free_common key_script picture_layout run_options run_start screen_file)
+set(host_free_common key_script picture_layout run_options run_start screen_file utf8)
 
 # The layer a path below SOURCE_DIR belongs to: platform, intro,
 # frontends/<name>, or the empty string for a folder in no layer.

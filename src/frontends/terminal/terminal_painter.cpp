@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 
+#include "frontends/common/utf8.h"
+
 namespace unchained::frontends {
 
 namespace {
@@ -27,26 +29,6 @@ void put_number(unsigned v, std::string& out) {
     v /= 10;
   } while (v != 0);
   while (n > 0) out.push_back(buffer[--n]);
-}
-
-std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
-void put_utf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 // Decimal 0-255, looked up: colours are most of what is written.
@@ -213,7 +195,7 @@ struct TerminalPainter::Way {
 void TerminalPainter::write_cell(const TerminalCell& cell, int columns, std::string& out) {
   const Way way = cheapest_way(cell);
   set_colours(way, out);
-  put_utf8(way.glyph, out);
+  append_utf8(way.glyph, out);
   ++column_;
   // After the last column the cursor waits to wrap; terminals have
   // disagreed on where it is then, so nothing is assumed.

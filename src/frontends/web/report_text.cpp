@@ -1,30 +1,9 @@
 #include "frontends/web/report_text.h"
 
+#include "frontends/common/utf8.h"
 #include "platform/cp437_font.h"
 
 namespace unchained::frontends {
-
-namespace {
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-}  // namespace
 
 std::string report_text(std::string_view console) {
   std::string text;
@@ -34,7 +13,7 @@ std::string report_text(std::string_view console) {
       text += '\n';
       continue;
     }
-    append_utf8(text, platform::kCp437ToUnicode[static_cast<unsigned char>(byte)]);
+    append_utf8(platform::kCp437ToUnicode[static_cast<unsigned char>(byte)], text);
   }
   return text;
 }

@@ -61,4 +61,14 @@ void break_bytes(PcKey key, std::vector<std::uint8_t>& out) {
   }
 }
 
+std::vector<std::uint8_t> key_bytes(PcKey key, bool pressed) {
+  std::vector<std::uint8_t> bytes;
+  if (pressed) {
+    make_bytes(key, bytes);
+  } else {
+    break_bytes(key, bytes);
+  }
+  return bytes;
+}
+
 }  // namespace unchained::platform

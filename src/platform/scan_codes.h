@@ -147,5 +147,7 @@ std::optional<PcKey> key_named(std::string_view name);
 // (break), appended to `out`; none for PcKey::none.
 void make_bytes(PcKey key, std::vector<std::uint8_t>& out);
 void break_bytes(PcKey key, std::vector<std::uint8_t>& out);
+// The same, as the bytes of one press (`pressed`) or one release.
+std::vector<std::uint8_t> key_bytes(PcKey key, bool pressed);
 
 }  // namespace unchained::platform

@@ -23,15 +23,7 @@ std::optional<std::uint8_t> hex_code(std::string_view text) {
 
 // The bytes one event sends: a named key's make or break, or the byte given.
 std::optional<std::vector<std::uint8_t>> event_bytes(std::string_view key, bool make) {
-  if (const auto pc_key = platform::key_named(key)) {
-    std::vector<std::uint8_t> bytes;
-    if (make) {
-      platform::make_bytes(*pc_key, bytes);
-    } else {
-      platform::break_bytes(*pc_key, bytes);
-    }
-    return bytes;
-  }
+  if (const auto pc_key = platform::key_named(key)) return platform::key_bytes(*pc_key, make);
   const auto code = hex_code(key);
   if (!code) return {};
   return std::vector<std::uint8_t>{make ? *code : static_cast<std::uint8_t>(*code | platform::kBreakBit)};

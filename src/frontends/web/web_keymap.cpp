@@ -87,13 +87,7 @@ platform::PcKey pc_key_of_code(std::string_view code) {
 }
 
 std::vector<std::uint8_t> scan_codes_for_code(std::string_view code, bool pressed) {
-  std::vector<std::uint8_t> bytes;
-  if (pressed) {
-    platform::make_bytes(pc_key_of_code(code), bytes);
-  } else {
-    platform::break_bytes(pc_key_of_code(code), bytes);
-  }
-  return bytes;
+  return platform::key_bytes(pc_key_of_code(code), pressed);
 }
 
 }  // namespace unchained::frontends

@@ -100,13 +100,7 @@ platform::PcKey pc_key_of(SDL_Scancode key) {
 }
 
 std::vector<std::uint8_t> scan_codes_for(SDL_Scancode key, bool pressed) {
-  std::vector<std::uint8_t> bytes;
-  if (pressed) {
-    platform::make_bytes(pc_key_of(key), bytes);
-  } else {
-    platform::break_bytes(pc_key_of(key), bytes);
-  }
-  return bytes;
+  return platform::key_bytes(pc_key_of(key), pressed);
 }
 
 }  // namespace unchained::frontends

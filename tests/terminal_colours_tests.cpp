@@ -88,7 +88,7 @@ TEST(TerminfoTest, ReadsTheColourCountOfBothFormats) {
   EXPECT_EQ(terminfo_colours(entry(false, 0xFFFF)), std::nullopt) << "-1: absent";
   EXPECT_EQ(terminfo_colours(entry(true, -2)), std::nullopt) << "-2: cancelled";
   std::vector<unsigned char> cut = entry(false, 256);
-  cut.resize(cut.size() - 4);
+  cut.erase(cut.end() - 4, cut.end());
   EXPECT_EQ(terminfo_colours(cut), std::nullopt) << "cut short";
   std::vector<unsigned char> wrong = entry(false, 256);
   wrong[0] = 0x1B;
